@@ -1,0 +1,24 @@
+// The one-line editor on row 25, working in edit_buf, and the common entry of one parameter.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "kescfg/params/fixed_text.h"
+#include "kescfg/shell/editor.h"
+
+namespace kescfg {
+
+// Edits edit_buf on row 25, from empty or with the text kept. Gives 0 when the input ended with
+// Enter, or the scan code 59 to 68 of the function key that ended it.
+std::uint8_t edit_line(Editor& ed, bool start_empty);
+
+// Edits one parameter: its value into edit_buf, the prompt on row 24, the edit on row 25; on
+// Enter the text is stored and the value row reprinted. Gives 0 or the ending function key.
+std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
+                              std::string_view key);
+
+// Waits for one whole key press after a message: a function key is consumed with both codes.
+void wait_key_press(Editor& ed);
+
+}  // namespace kescfg

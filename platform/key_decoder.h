@@ -1,0 +1,55 @@
+// Turns what terminals send for a key press into DOS keyboard codes, by table.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Where the decoder reads terminal input from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The next byte, waiting at most timeout_ms (a negative timeout waits as long as it takes);
+    // -1 when none came in time.
+    virtual int get(int timeout_ms) = 0;
+    // Puts one byte back, to be given by the next get.
+    virtual void unget(int byte) = 0;
+};
+
+struct DecodedKey {
+    enum class Kind {
+        kChar,      // an ordinary key: code is its character (1 to 255)
+        kExtended,  // an extended key: code is its PC scan code (kNone for keys with no action)
+        kBell,      // input that no key stands for (a character code page 437 lacks)
+        kNothing,   // the source had no byte in time
+    };
+    Kind kind = Kind::kNothing;
+    std::uint8_t code = 0;
+    bool operator==(const DecodedKey&) const = default;
+};
+
+// How long to wait after an Esc for the rest of a sequence before taking it as the Esc key, and
+// between the bytes of one sequence.
+inline constexpr int kEscTimeoutMs = 25;
+
+// Reads the bytes of one key press from the source, waiting at most first_timeout_ms for its
+// first byte. With utf8, bytes of 128 and above are read as UTF-8; otherwise as they are.
+DecodedKey decode_key(ByteSource& source, bool utf8, int first_timeout_ms = -1);
+
+// A source over a fixed string, for tests and for replaying captured input: get gives -1 at
+// the end, whatever the timeout.
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+    int get(int timeout_ms) override;
+    void unget(int byte) override;
+    bool at_end() const { return pushed_back_ < 0 && pos_ >= bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    int pushed_back_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// Sends the PC screen to a terminal: keeps a copy of what the terminal shows and, on each
+// update, writes only the cells that changed, moving the cursor only where it is not already and
+// changing colours only where they differ from what the terminal has now. Nothing is ever reset
+// between updates, so one typed character costs one byte.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/video.h"
+
+namespace platform {
+
+class ScreenWriter {
+public:
+    // With utf8, bytes are shown as their code page 437 glyphs in UTF-8; otherwise as ASCII
+    // stand-ins.
+    explicit ScreenWriter(bool utf8) : utf8_(utf8) {}
+
+    // The bytes that make the terminal show the video's cells (in the terminal's top left 25 x
+    // 80), its cursor position and whether the cursor shows. Afterwards the writer takes these
+    // as what the terminal shows. Empty when nothing changed.
+    std::string update(const Video& video);
+
+    // The terminal's contents are unknown (start, resume, resize, a notice written over them):
+    // the next update sets the colours, clears the terminal and repaints every non-blank cell.
+    void invalidate() { known_ = false; }
+
+    // The SGR parameters for a PC attribute, such as "37;40" for 0x07 and "30;47" for 0x70.
+    static std::string sgr_for(std::uint8_t attr);
+
+private:
+    void move_to(std::string& out, int row, int col);
+    void set_colours(std::string& out, std::uint8_t attr);
+    bool rewrite_span(std::string& path, int from, int to, std::size_t limit) const;
+
+    bool utf8_;
+    bool known_ = false;
+    std::array<Cell, kRows * kCols> shown_{};
+    std::uint8_t attr_ = kNormalAttr;  // the terminal's current colours
+    int row_ = -1;                     // the terminal's cursor; -1 when not known
+    int col_ = -1;
+    bool cursor_visible_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#include "platform/terminal.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "platform/dos.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+volatile std::sig_atomic_t g_break = 0;
+volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_suspend = 0;
+volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_resized = 0;
+int g_wake[2] = {-1, -1};  // the self-pipe that wakes the keyboard wait
+
+void on_signal(int sig) {
+    int saved_errno = errno;
+    switch (sig) {
+        case SIGINT: g_break = 1; break;
+        case SIGTSTP: g_suspend = 1; break;
+        case SIGCONT: g_resumed = 1; break;
+        case SIGWINCH: g_resized = 1; break;
+        default: g_end_signal = sig; break;
+    }
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(g_wake[1], &byte, 1);
+    errno = saved_errno;
+}
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+
+void install_signal_handlers() {
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+}
+
+void remove_signal_handlers() {
+    for (int sig : kSignals) signal(sig, SIG_DFL);
+}
+
+bool locale_is_utf8() {
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Leaves the terminal as the restored start mode leaves the PC screen: default colours, blank,
+// cursor at the top left and showing.
+constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+constexpr char kTooSmall[] = "Please make this terminal at least 80 columns by 25 rows.";
+
+// Terminal input read in blocks and handed to the key decoder byte by byte.
+class InputSource : public ByteSource {
+public:
+    int get(int timeout_ms) override {
+        if (!buffered_.empty()) {
+            int b = buffered_.front();
+            buffered_.pop_front();
+            return b;
+        }
+        pollfd p{kIn, POLLIN, 0};
+        int ready = poll(&p, 1, timeout_ms);
+        if (ready <= 0) return -1;
+        unsigned char chunk[256];
+        ssize_t n = read(kIn, chunk, sizeof chunk);
+        if (n <= 0) {
+            closed_ = n == 0 || (errno != EINTR && errno != EAGAIN);
+            return -1;
+        }
+        buffered_.insert(buffered_.end(), chunk + 1, chunk + n);
+        return chunk[0];
+    }
+    void unget(int byte) override { buffered_.push_front(static_cast<unsigned char>(byte)); }
+    bool has_buffered() const { return !buffered_.empty(); }
+    bool closed() const { return closed_; }
+
+private:
+    std::deque<unsigned char> buffered_;
+    bool closed_ = false;
+};
+
+InputSource g_input;
+
+}  // namespace
+
+std::string Terminal::unusable_reason() {
+    if (!isatty(kIn)) return "standard input is not a terminal";
+    if (!isatty(kOut)) return "standard output is not a terminal";
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set";
+    if (std::strcmp(term, "dumb") == 0) return "the terminal (TERM=dumb) cannot show a full screen";
+    return {};
+}
+
+Terminal::Terminal(Video& video)
+    : video_(video), utf8_(locale_is_utf8()), writer_(utf8_) {
+    if (g_wake[0] < 0 && pipe(g_wake) == 0) {
+        for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        for (int fd : g_wake) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    tcgetattr(kIn, &saved_);
+    install_signal_handlers();
+    enter_raw_mode();
+    check_size();
+}
+
+Terminal::~Terminal() {
+    send(kRestoreScreen);
+    leave_raw_mode();
+    remove_signal_handlers();
+}
+
+void Terminal::enter_raw_mode() {
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw.c_lflag |= ISIG;  // Ctrl-C and Ctrl-Z arrive as signals, whatever the program is doing
+    raw.c_cflag |= CS8;
+    raw.c_cc[VINTR] = 3;
+    raw.c_cc[VSUSP] = 26;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    raw_ = tcsetattr(kIn, TCSADRAIN, &raw) == 0;
+    writer_.invalidate();
+}
+
+void Terminal::leave_raw_mode() {
+    if (raw_) tcsetattr(kIn, TCSADRAIN, &saved_);
+    raw_ = false;
+}
+
+void Terminal::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(kOut, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{kOut, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else {
+            return;  // the terminal is gone; nothing more can be shown
+        }
+    }
+}
+
+void Terminal::suspend() {
+    send(kRestoreScreen);
+    leave_raw_mode();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // stops here until the shell continues the program
+    install_signal_handlers();
+    enter_raw_mode();
+    check_size();
+}
+
+void Terminal::check_size() {
+    winsize ws{};
+    bool known = ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
+    bool fits = !known || (ws.ws_col >= kCols && ws.ws_row >= kRows);
+    if (!fits) {
+        std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+        notice.append(kTooSmall, std::min<std::size_t>(std::strlen(kTooSmall), ws.ws_col));
+        send(notice);
+    }
+    fits_ = fits;
+    writer_.invalidate();
+}
+
+void Terminal::act_on_signals() {
+    char drain[64];
+    while (read(g_wake[0], drain, sizeof drain) > 0) {
+    }
+    if (g_end_signal != 0) throw ProgramEnd{1, g_end_signal};
+    if (g_suspend != 0) {
+        g_suspend = 0;
+        g_resumed = 0;
+        suspend();
+    }
+    if (g_resumed != 0) {  // continued after a stop we did not make ourselves
+        g_resumed = 0;
+        enter_raw_mode();
+        check_size();
+    }
+    if (g_resized != 0) {
+        g_resized = 0;
+        check_size();
+    }
+}
+
+void Terminal::show() {
+    if (!fits_) return;
+    std::string bytes = writer_.update(video_);
+    if (video_.take_bells() > 0) bytes += '\a';
+    send(bytes);
+}
+
+int Terminal::read_code() {
+    if (pending_scan_ >= 0) return std::exchange(pending_scan_, -1);
+    for (;;) {
+        act_on_signals();
+        if (g_break != 0) {
+            g_break = 0;
+            return kBreakCode;
+        }
+        if (!g_input.has_buffered()) {
+            show();
+            pollfd fds[2] = {{kIn, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 || (fds[0].revents & POLLIN) == 0) {
+                if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{1, SIGHUP};
+                continue;
+            }
+        }
+        DecodedKey key = decode_key(g_input, utf8_, 0);
+        if (g_input.closed()) throw ProgramEnd{1, SIGHUP};
+        if (!fits_) continue;  // the user cannot see what the keys would do
+        switch (key.kind) {
+            case DecodedKey::Kind::kChar:
+                return key.code;
+            case DecodedKey::Kind::kExtended:
+                pending_scan_ = key.code;
+                return 0;
+            case DecodedKey::Kind::kBell:
+                send("\a");
+                break;
+            case DecodedKey::Kind::kNothing:
+                break;
+        }
+    }
+}
+
+}  // namespace platform
