@@ -35,7 +35,7 @@ void Video::write_char_attr(std::uint8_t ch, std::uint8_t attr, int count) {
 }
 
 void Video::teletype(std::uint8_t ch) {
-    if (ch == kBell) {
+    if (ch == kBellCode) {
         ++bells_;
         return;
     }
@@ -44,7 +44,7 @@ void Video::teletype(std::uint8_t ch) {
 }
 
 void Video::console_out(std::uint8_t ch, std::uint8_t attr) {
-    if (ch == kBell) {
+    if (ch == kBellCode) {
         ++bells_;
         return;
     }

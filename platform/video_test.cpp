@@ -30,7 +30,7 @@ TEST(Video, TeletypeKeepsAttributesWrapsAndScrolls) {
     EXPECT_EQ(v.cell(2, 0), (Cell{'A', 0x70}));
     EXPECT_EQ(v.cursor_row(), 24);
     EXPECT_EQ(v.cursor_col(), 0);
-    v.teletype(kBell);
+    v.teletype(kBellCode);
     EXPECT_EQ(v.cursor_col(), 0);
     EXPECT_EQ(v.take_bells(), 1);
     EXPECT_EQ(v.take_bells(), 0);

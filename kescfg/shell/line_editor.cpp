@@ -72,7 +72,7 @@ std::uint8_t edit_line(Editor& ed, bool start_empty) {
         } else {
             if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
             if (end >= kEditLimit) {
-                s.echo_char(platform::kBell);
+                s.echo_char(platform::kBellCode);
             } else if (point == end) {
                 s.echo_char(code);
                 ed.edit_buf.insert(point, static_cast<char>(code));
