@@ -34,7 +34,8 @@ struct Rig {
     // Row r (1-based) as 80 characters, and without its trailing blanks.
     std::string row(int r) const {
         std::string text;
-        for (int c = 0; c < platform::kCols; ++c) text += static_cast<char>(video.cell(r - 1, c).ch);
+        for (int c = 0; c < platform::kCols; ++c)
+            text += static_cast<char>(video.cell(r - 1, c).ch);
         return text;
     }
     std::string text(int r) const {

@@ -20,7 +20,7 @@ const std::string kFreshStart = "\x1b[37;40m\x1b[H\x1b[2J";
 
 // A terminal emulator that reads the writer's bytes, so the tests check what a terminal shows.
 class Terminal {
-  public:
+public:
     Terminal(int rows, int cols) : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
@@ -63,7 +63,7 @@ class Terminal {
     bool cursor_visible() const { return cursor_visible_; }
     int lines_scrolled_off() const { return lines_scrolled_off_; }
 
-  private:
+private:
     static int on_settermprop(VTermProp prop, VTermValue* val, void* user) {
         if (prop == VTERM_PROP_CURSORVISIBLE) {
             static_cast<Terminal*>(user)->cursor_visible_ = val->boolean != 0;

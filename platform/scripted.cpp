@@ -13,12 +13,24 @@ Keys keys(std::string_view text) {
     return k;
 }
 
-Keys ext(std::uint8_t scan) { return Keys{0, scan}; }
-Keys fkey(int n) { return ext(static_cast<std::uint8_t>(scan::kF1 + n - 1)); }
-Keys enter() { return Keys{13}; }
-Keys esc() { return Keys{27}; }
-Keys backspace() { return Keys{8}; }
-Keys ctrl_break() { return Keys{kBreakCode}; }
+Keys ext(std::uint8_t scan) {
+    return Keys{0, scan};
+}
+Keys fkey(int n) {
+    return ext(static_cast<std::uint8_t>(scan::kF1 + n - 1));
+}
+Keys enter() {
+    return Keys{13};
+}
+Keys esc() {
+    return Keys{27};
+}
+Keys backspace() {
+    return Keys{8};
+}
+Keys ctrl_break() {
+    return Keys{kBreakCode};
+}
 
 void ScriptedKeyboard::push(const Keys& more) {
     pending_.insert(pending_.end(), more.codes().begin(), more.codes().end());

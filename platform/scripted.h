@@ -27,9 +27,9 @@ private:
     std::vector<int> codes_;
 };
 
-Keys keys(std::string_view text);    // ordinary characters, one code each
-Keys ext(std::uint8_t scan);         // an extended key: 0, then the scan code
-Keys fkey(int n);                    // F1..F10
+Keys keys(std::string_view text);  // ordinary characters, one code each
+Keys ext(std::uint8_t scan);       // an extended key: 0, then the scan code
+Keys fkey(int n);                  // F1..F10
 Keys enter();
 Keys esc();
 Keys backspace();

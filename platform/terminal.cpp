@@ -1,10 +1,5 @@
 #include "platform/terminal.h"
 
-#include <cerrno>
-#include <clocale>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -12,6 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -35,11 +35,21 @@ int g_wake[2] = {-1, -1};  // the self-pipe that wakes the keyboard wait
 void on_signal(int sig) {
     int saved_errno = errno;
     switch (sig) {
-        case SIGINT: g_break = 1; break;
-        case SIGTSTP: g_suspend = 1; break;
-        case SIGCONT: g_resumed = 1; break;
-        case SIGWINCH: g_resized = 1; break;
-        default: g_end_signal = sig; break;
+        case SIGINT:
+            g_break = 1;
+            break;
+        case SIGTSTP:
+            g_suspend = 1;
+            break;
+        case SIGCONT:
+            g_resumed = 1;
+            break;
+        case SIGWINCH:
+            g_resized = 1;
+            break;
+        default:
+            g_end_signal = sig;
+            break;
     }
     char byte = 0;
     [[maybe_unused]] ssize_t n = write(g_wake[1], &byte, 1);
@@ -112,8 +122,7 @@ std::string Terminal::unusable_reason() {
     return {};
 }
 
-Terminal::Terminal(Video& video)
-    : video_(video), utf8_(locale_is_utf8()), writer_(utf8_) {
+Terminal::Terminal(Video& video) : video_(video), utf8_(locale_is_utf8()), writer_(utf8_) {
     if (g_wake[0] < 0 && pipe(g_wake) == 0) {
         for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         for (int fd : g_wake) fcntl(fd, F_SETFD, FD_CLOEXEC);

@@ -4,8 +4,9 @@
 // terminal restored, a resize repaints, SIGTERM and SIGHUP end the program.
 #pragma once
 
-#include <string>
 #include <termios.h>
+
+#include <string>
 
 #include "platform/keyboard.h"
 #include "platform/screen_writer.h"

@@ -5,9 +5,13 @@
 
 namespace platform {
 
-Video::Video() { set_mode(3); }
+Video::Video() {
+    set_mode(3);
+}
 
-bool Video::is_text_mode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+bool Video::is_text_mode(std::uint8_t mode) {
+    return mode <= 3 || mode == 7;
+}
 
 void Video::set_mode(std::uint8_t mode) {
     mode_ = mode;
@@ -52,7 +56,9 @@ void Video::console_out(std::uint8_t ch, std::uint8_t attr) {
     advance();
 }
 
-int Video::take_bells() { return std::exchange(bells_, 0); }
+int Video::take_bells() {
+    return std::exchange(bells_, 0);
+}
 
 void Video::advance() {
     if (++col_ < kCols) return;

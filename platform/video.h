@@ -10,7 +10,7 @@ namespace platform {
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
-inline constexpr std::uint8_t kNormalAttr = 0x07;  // light grey on black
+inline constexpr std::uint8_t kNormalAttr = 0x07;     // light grey on black
 inline constexpr std::uint8_t kHighlightAttr = 0x70;  // black on light grey
 inline constexpr std::uint8_t kBellCode = 7;
 

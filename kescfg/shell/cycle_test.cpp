@@ -76,8 +76,24 @@ TEST(EquipmentMenu, Screen) {
     rig.ed.params[Param::kMouse].assign("5,5");
     start(rig, {}, {});
     const char* expected[25] = {
-        "PRINT=C:\\DRV\\PD04.DRV", "GRAPH=", "PLOTC=", "PROMPT=", "PLOTTER=", "MOUSE=5,5",
-        "", "", "", "", "", "", "", "", "", "", "", "",
+        "PRINT=C:\\DRV\\PD04.DRV",
+        "GRAPH=",
+        "PLOTC=",
+        "PROMPT=",
+        "PLOTTER=",
+        "MOUSE=5,5",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         "KESTRA CONFIG PROGRAM  Version 2.13",
         "Equipment Menu",
         "QUIT F1         PRINT F3        GRAPH F5        PLOTC F7        PROMPT F9",
@@ -178,9 +194,15 @@ TEST(Handlers, DeviceErrorPrompt) {
         std::size_t left;           // keys not consumed
     };
     const Case cases[] = {
-        {keys("i"), 0, 0}, {keys("I"), 0, 0}, {keys("r"), 1, 0},   {keys("x"), 1, 0},
-        {enter(), 1, 0},   {fkey(3), 1, 0},   {fkey(3) + keys("Z"), 1, 1},
-        {keys("a"), std::nullopt, 0},          {keys("A"), std::nullopt, 0},
+        {keys("i"), 0, 0},
+        {keys("I"), 0, 0},
+        {keys("r"), 1, 0},
+        {keys("x"), 1, 0},
+        {enter(), 1, 0},
+        {fkey(3), 1, 0},
+        {fkey(3) + keys("Z"), 1, 1},
+        {keys("a"), std::nullopt, 0},
+        {keys("A"), std::nullopt, 0},
     };
     for (const Case& c : cases) {
         Rig rig;

@@ -20,6 +20,8 @@ const Menu kEquipmentMenu{
 
 }  // namespace
 
-std::uint8_t equipment_menu(Editor& ed) { return run_menu(ed, kEquipmentMenu); }
+std::uint8_t equipment_menu(Editor& ed) {
+    return run_menu(ed, kEquipmentMenu);
+}
 
 }  // namespace kescfg

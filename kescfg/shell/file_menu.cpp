@@ -28,6 +28,8 @@ const Menu kFileMenu{
 
 }  // namespace
 
-std::uint8_t file_menu(Editor& ed) { return run_menu(ed, kFileMenu); }
+std::uint8_t file_menu(Editor& ed) {
+    return run_menu(ed, kFileMenu);
+}
 
 }  // namespace kescfg

@@ -46,8 +46,8 @@ TEST(LineEditor, KeyTable) {
         {"typing appends at the end", "", keys("AB"), "AB", 3},
         {"small letters become capitals", "", keys("pqr"), "PQR", 4},
         {"a kept text in small letters stays", "abc", keys(""), "abc", 4},
-        {"insert inside the text", "PQRS", ext(scan::kLeft) + ext(scan::kLeft) + keys("X"),
-         "PQXRS", 4},
+        {"insert inside the text", "PQRS", ext(scan::kLeft) + ext(scan::kLeft) + keys("X"), "PQXRS",
+         4},
         {"then Delete removes the R", "PQRS",
          ext(scan::kLeft) + ext(scan::kLeft) + keys("X") + ext(scan::kDelete), "PQXS", 4},
         {"then Backspace removes the X", "PQRS",
@@ -161,23 +161,20 @@ TEST(EnterTextParam, StoresOnEnterAndKeepsOnFunctionKey) {
     TextRef value = rig.ed.params[Param::kPlotc];
     value.assign("1,3");
     std::optional<std::uint8_t> result;
-    rig.run(keys("x") + enter(), [&] {
-        result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC=");
-    });
+    rig.run(keys("x") + enter(),
+            [&] { result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC="); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value.view(), "1,3X");
     EXPECT_EQ(rig.text(3), "PLOTC=1,3X");
     EXPECT_EQ(rig.text(24), "Enter com port");
 
-    rig.run(esc() + keys("9") + fkey(10), [&] {
-        result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC=");
-    });
+    rig.run(esc() + keys("9") + fkey(10),
+            [&] { result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC="); });
     EXPECT_EQ(result, 68);
     EXPECT_EQ(value.view(), "1,3X");
 
-    rig.run(esc() + enter(), [&] {
-        result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC=");
-    });
+    rig.run(esc() + enter(),
+            [&] { result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC="); });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(value.empty());
     EXPECT_EQ(rig.text(3), "PLOTC=");

@@ -34,14 +34,20 @@ std::uint8_t record(Editor& ed, const char* name, int row, int col) {
     return std::exchange(g_log->give, 0);
 }
 
-std::uint8_t alpha(Editor& ed) { return record(ed, "ALPHA", 21, 1); }
-std::uint8_t beta(Editor& ed) { return record(ed, "BETA", 22, 17); }
+std::uint8_t alpha(Editor& ed) {
+    return record(ed, "ALPHA", 21, 1);
+}
+std::uint8_t beta(Editor& ed) {
+    return record(ed, "BETA", 22, 17);
+}
 // Hands F4 (BETA) back, as an entry ended by a function key does.
 std::uint8_t alpha_then_beta(Editor& ed) {
     record(ed, "ALPHA", 21, 1);
     return 62;
 }
-std::uint8_t load_like(Editor& ed) { return record(ed, "LOAD", 22, 33); }
+std::uint8_t load_like(Editor& ed) {
+    return record(ed, "LOAD", 22, 33);
+}
 
 constexpr ValueRow kRows[] = {{1, Param::kPrint}, {2, Param::kMouse}};
 const MenuLayout kLayout{"Test Menu", "ALPHA F1        ", "        BETA F4", false, kRows};
