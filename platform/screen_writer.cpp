@@ -163,6 +163,20 @@ void ScreenWriter::move_to(std::string& out, int row, int col) {
             if (rewrite_span(path, 0, col, best.size())) consider(path);
         }
     }
+    // Line feeds move straight down (output processing is off, so no carriage return comes
+    // with them), and never scroll: the target row is on the screen.
+    if (row > row_ && row_ >= 0 && col_ >= 0 && row - row_ <= 3) {
+        std::string down(static_cast<std::size_t>(row - row_), '\n');
+        if (col == 0) {
+            consider(down + "\r");
+        } else if (col == col_) {
+            consider(down);
+        } else if (col > col_) {
+            consider(down + csi_count(col - col_, 'C'));
+        } else {
+            consider(down + "\r" + csi_count(col, 'C'));
+        }
+    }
     out += best;
     row_ = row;
     col_ = col;

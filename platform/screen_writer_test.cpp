@@ -168,7 +168,7 @@ char32_t expected_glyph(std::uint8_t byte, bool utf8) {
                           : (final == 'h' || final == 'l') && params == "?25";
             if (!ok) return fail("unexpected CSI");
             i = j + 1;
-        } else if (b == '\r' || b == '\b') {
+        } else if (b == '\r' || b == '\b' || b == '\n') {
             ++i;
         } else if (b < 0x20 || b == 0x7f) {
             return fail("control character");
@@ -239,7 +239,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
              put(v, 2, 10, "Menu");
              v.set_cursor(24, 0);
          },
-         kFreshStart + "KESTRA\x1b[3;11HMenu\x1b[25H\x1b[?25h"},
+         kFreshStart + "KESTRA\n\n\x1b[4CMenu\x1b[25H\x1b[?25h"},
         {"a highlighted word, cursor hidden",
          [](Video& v) {
              put(v, 4, 2, "Plot", kHighlightAttr);
@@ -251,7 +251,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
              v.set_cursor(1, 0);
              v.write_char_attr(' ', kHighlightAttr, 3);
          },
-         kFreshStart + "\x1b[2H\x1b[30;47m   \r\x1b[?25h"},
+         kFreshStart + "\n\r\x1b[30;47m   \r\x1b[?25h"},
     };
     for (const FirstPaintCase& c : cases) {
         for (bool utf8 : {true, false}) {
