@@ -96,7 +96,7 @@ private:
     void release();
 
     int master_ = -1;
-    int slave_ = -1;  // kept open so that the settings can be read after the program ended
+    int slave_ = -1;    // kept open so that the settings can be read after the program ended
     pid_t pid_ = -1;    // the program
     pid_t child_ = -1;  // the process to wait for: the program, or its parent under job control
     termios initial_settings_{};

@@ -1,0 +1,820 @@
+// The real kescfg on a pseudo-terminal, read back through a terminal emulator: what the user
+// sees, what the keys of real terminals do, and what the terminal is left with at the end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+// Generous, so that a loaded machine makes a test slower, never failing.
+constexpr int kWaitMs = 20000;
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+constexpr int kNormalFg = 7;  // attribute 0x07: light grey on black
+constexpr int kNormalBg = 0;
+
+constexpr char kBanner[] = "KESTRA CONFIG PROGRAM  Version 2.13";
+constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
+constexpr char kQuitWarning[] = "WARNING - Changes will be lost if they have not been saved";
+constexpr char kQuitPrompt[] = "Press enter to exit, FUNCTION key to remain";
+constexpr char kEquipmentLabels1[] =
+    "QUIT F1         PRINT F3        GRAPH F5        PLOTC F7        PROMPT F9 ";
+constexpr char kEquipmentLabels2[] =
+    "MOUSE F2        PLOTTER F4      LOAD F6         SAVE F8         NEXT F10";
+static_assert(sizeof kEquipmentLabels1 - 1 == 74 && sizeof kEquipmentLabels2 - 1 == 72);
+
+// Row indexes (0-based) of the frame.
+constexpr int kBannerRow = 18;
+constexpr int kTitleRow = 19;
+constexpr int kLabelRow1 = 20;
+constexpr int kWarningRow = 22;
+constexpr int kPromptRow = 23;
+constexpr int kInputRow = 24;
+
+constexpr char kXtermF1[] = "\x1bOP";
+constexpr char kXtermF10[] = "\x1b[21~";
+
+using Rows = std::vector<std::string>;
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The menu screens as the emulator shows them, one text per row, trailing blanks removed.
+Rows menu_rows(const std::string& title, const std::string& labels1, const std::string& labels2,
+               const Rows& values) {
+    Rows rows(kRows);
+    for (std::size_t i = 0; i < values.size(); ++i) rows[i] = values[i];
+    rows[kBannerRow] = kBanner;
+    rows[kTitleRow] = title;
+    rows[kLabelRow1] = rtrim(labels1);
+    rows[kLabelRow1 + 1] = rtrim(labels2);
+    rows[kPromptRow] = kPrompt;
+    return rows;
+}
+
+Rows equipment_menu() {
+    return menu_rows("Equipment Menu", kEquipmentLabels1, kEquipmentLabels2,
+                     {"PRINT=", "GRAPH=", "PLOTC=", "PROMPT=", "PLOTTER=", "MOUSE="});
+}
+
+Rows file_menu() {
+    return menu_rows("File Menu", "QUIT F1" + std::string(67, ' '),
+                     std::string(32, ' ') + "LOAD F6         SAVE F8         NEXT F10", {});
+}
+
+// A menu while the QUIT confirmation waits, with typed on the input row.
+Rows quit_confirmation(Rows menu, const std::string& typed) {
+    menu[kWarningRow] = kQuitWarning;
+    menu[kPromptRow] = kQuitPrompt;
+    menu[kInputRow] = typed;
+    return menu;
+}
+
+Rows screen_rows(const PtySession& s, int count = kRows) {
+    Rows rows;
+    for (int r = 0; r < count; ++r) rows.push_back(s.row_text(r));
+    return rows;
+}
+
+// The screen as text, for failure messages.
+std::string dump(const PtySession& s, int count = kRows) {
+    std::ostringstream out;
+    out << "\nscreen (cursor row " << s.cursor_row() << " col " << s.cursor_col()
+        << (s.cursor_visible() ? ", visible" : ", hidden") << "):\n";
+    for (int r = 0; r < count; ++r)
+        out << (r < 9 ? " " : "") << r + 1 << "|" << s.row_text(r) << "\n";
+    return out.str();
+}
+
+bool shows_menu(const PtySession& s, const Rows& menu) {
+    return screen_rows(s) == menu && !s.cursor_visible();
+}
+
+bool shows_quit(const PtySession& s, const Rows& menu, const std::string& typed) {
+    return screen_rows(s) == quit_confirmation(menu, typed) && s.cursor_visible() &&
+           s.cursor_row() == kInputRow && s.cursor_col() == static_cast<int>(typed.size());
+}
+
+// The Equipment Menu or the File Menu, the two that open a pass of the menu cycle.
+bool shows_a_first_menu(const PtySession& s) {
+    return shows_menu(s, equipment_menu()) || shows_menu(s, file_menu());
+}
+
+bool shows_quit_on_a_first_menu(const PtySession& s, const std::string& typed) {
+    return shows_quit(s, equipment_menu(), typed) || shows_quit(s, file_menu(), typed);
+}
+
+bool blank(const PtySession& s, int rows = kRows, int cols = kCols) {
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            ScreenCell cell = s.cell(r, c);
+            if (!cell.text.empty() && cell.text != U" ") return false;
+            if (cell.fg != -1 || cell.bg != -1) return false;
+        }
+    }
+    return true;
+}
+
+// The screen that the terminal is left with: blank in its default colours, the cursor top left
+// and showing, as after the PC's start mode is set again.
+bool left_clean(const PtySession& s) {
+    return blank(s) && s.cursor_row() == 0 && s.cursor_col() == 0 && s.cursor_visible();
+}
+
+bool is_highlight(const ScreenCell& c) {
+    return c.fg == 0 && c.bg == 7;
+}
+
+// The cells of the rows x cols top left whose colours are not light grey on black, except the
+// QUIT label word when quit_lit; empty when there are none.
+std::string colour_faults(const PtySession& s, bool quit_lit = false, int rows = kRows,
+                          int cols = kCols) {
+    std::ostringstream out;
+    int faults = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            ScreenCell cell = s.cell(r, c);
+            bool lit = quit_lit && r == kLabelRow1 && c < 4;
+            bool ok = lit ? is_highlight(cell) : cell.fg == kNormalFg && cell.bg == kNormalBg;
+            if (!ok && ++faults <= 5) {
+                out << "row " << r + 1 << " col " << c + 1 << " fg " << cell.fg << " bg " << cell.bg
+                    << "; ";
+            }
+        }
+    }
+    if (faults > 5) out << faults << " cells in all";
+    return out.str();
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kescfg-e2e-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct Start {
+    std::vector<std::string> args;
+    std::string term = "xterm-256color";  // empty: no TERM at all
+    std::string lang = "C.UTF-8";
+    int rows = kRows;
+    int cols = kCols;
+    bool job_control = false;
+};
+
+Start on_terminal(const char* term, const char* lang = "C.UTF-8") {
+    Start st;
+    st.term = term;
+    st.lang = lang;
+    return st;
+}
+
+Start sized(int rows, int cols) {
+    Start st;
+    st.rows = rows;
+    st.cols = cols;
+    return st;
+}
+
+// The cases of the tables are named, in test names and in messages.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& param_info) {
+    return param_info.param.name;
+}
+
+template <class Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::string> environment(const Start& st) {
+    std::vector<std::string> env;
+    if (!st.term.empty()) env.push_back("TERM=" + st.term);
+    env.push_back("LANG=" + st.lang);
+    return env;
+}
+
+// An empty configuration, as SAVE writes one with every value empty.
+void write_empty_config(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << '\x1a';
+}
+
+// Every test runs its own kescfg in a fresh directory that holds the configuration file that
+// the automatic load reads, empty, so that the menus show empty values and no load message.
+class KescfgRun : public ::testing::Test {
+protected:
+    PtySession& start(const Start& st = {}) {
+        std::string config = st.args.size() == 1 ? st.args[0] : "KESTRA";
+        write_empty_config(std::filesystem::path(dir_.path()) / (config + ".CFG"));
+        PtyOptions o;
+        o.argv = {KESCFG_PATH};
+        o.argv.insert(o.argv.end(), st.args.begin(), st.args.end());
+        o.cwd = dir_.path();
+        o.rows = st.rows;
+        o.cols = st.cols;
+        o.env = environment(st);
+        o.job_control = st.job_control;
+        session_ = std::make_unique<PtySession>(o);
+        return *session_;
+    }
+
+    // Starts on the Equipment Menu and opens the QUIT confirmation.
+    PtySession& start_in_quit(const Start& st = {}) {
+        PtySession& s = start(st);
+        EXPECT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs))
+            << dump(s);
+        s.send(kXtermF1);
+        EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+            << dump(s);
+        return s;
+    }
+
+    // Confirms QUIT from the confirmation and checks the clean end.
+    void confirm_quit(PtySession& s) {
+        s.send("\r");
+        std::optional<ExitStatus> st = s.wait_exit(kWaitMs);
+        ASSERT_TRUE(st.has_value()) << "still running after Enter at QUIT" << dump(s);
+        EXPECT_TRUE(st->exited) << "ended by signal " << st->signal;
+        EXPECT_EQ(st->code, 0);
+        EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
+        EXPECT_TRUE(left_clean(s)) << dump(s);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<PtySession> session_;
+};
+
+// --- The start screen ---
+
+struct TerminalCase {
+    const char* name;
+    const char* term;
+    const char* lang;
+};
+
+class E2eStartScreen : public KescfgRun, public ::testing::WithParamInterface<TerminalCase> {};
+
+TEST_P(E2eStartScreen, ShowsEquipmentMenuInLightGreyOnBlackWithCursorHidden) {
+    PtySession& s = start(on_terminal(GetParam().term, GetParam().lang));
+    // The prompt and the hidden cursor come last in the first paint.
+    ASSERT_TRUE(s.wait_until(
+        [&] { return s.row_text(kPromptRow) == kPrompt && !s.cursor_visible(); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(screen_rows(s), equipment_menu());
+    EXPECT_EQ(colour_faults(s), "");
+    EXPECT_TRUE(s.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, E2eStartScreen,
+                         ::testing::Values(TerminalCase{"Xterm", "xterm-256color", "C.UTF-8"},
+                                           TerminalCase{"LinuxConsole", "linux", "C.UTF-8"},
+                                           TerminalCase{"LinuxConsoleAscii", "linux", "C"}),
+                         case_name<TerminalCase>);
+
+// --- The first menu, chosen by the command line ---
+
+struct FirstMenuCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool file_menu;
+};
+
+class E2eFirstMenu : public KescfgRun, public ::testing::WithParamInterface<FirstMenuCase> {};
+
+TEST_P(E2eFirstMenu, IsChosenByTheConfigurationNameAndOffersQuit) {
+    const FirstMenuCase& c = GetParam();
+    Rows menu = c.file_menu ? file_menu() : equipment_menu();
+    Start st;
+    st.args = c.args;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(colour_faults(s), "");
+
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+    confirm_quit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, E2eFirstMenu,
+    ::testing::Values(FirstMenuCase{"NoName", {}, false},
+                      FirstMenuCase{"OtherName", {"OTHER"}, true},
+                      FirstMenuCase{"KestraInSmallLetters", {"kestra"}, false},
+                      FirstMenuCase{"PathEndingInKestra", {"sub/MyKestra"}, false},
+                      FirstMenuCase{"NameWithExtension", {"KESTRA.CFG"}, true},
+                      FirstMenuCase{"ShorterThanKestra", {"KEST"}, true},
+                      FirstMenuCase{"TwoNamesCountAsNone", {"OTHER", "MORE"}, false}),
+    case_name<FirstMenuCase>);
+
+// --- QUIT ---
+
+class E2eQuit : public KescfgRun {};
+
+TEST_F(E2eQuit, ConfirmationHighlightsQuitEditsTheInputAndEnterEndsCleanly) {
+    PtySession& s = start();
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "") << "only QUIT is black on light grey";
+
+    s.send("abc");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "ABC"); }, kWaitMs))
+        << dump(s);
+    s.send("\x7f");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
+        << dump(s);
+    s.send("\x1b");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    s.send("xy");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "XY"); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+    confirm_quit(s);
+}
+
+// --- F-keys as terminals send them ---
+
+struct KeyFormCase {
+    const char* name;
+    const char* term;
+    const char* f1;
+    const char* f10;
+};
+
+class E2eFunctionKeyForms : public KescfgRun, public ::testing::WithParamInterface<KeyFormCase> {};
+
+// NEXT starts the next pass of the menu cycle, which opens with the Equipment Menu or the File
+// Menu as the configuration name in hand says; either way the keys of the next menu work. NEXT
+// during the QUIT confirmation leaves it for that menu.
+TEST_P(E2eFunctionKeyForms, NextStartsTheNextPassAndQuitOpensTheConfirmation) {
+    const KeyFormCase& c = GetParam();
+    PtySession& s = start(on_terminal(c.term));
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+
+    s.send(c.f10);
+    s.send(c.f1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
+        << "NEXT, then QUIT" << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+
+    s.send("ab");
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, "AB"); }, kWaitMs))
+        << dump(s);
+    s.send(c.f10);
+    ASSERT_TRUE(s.wait_until([&] { return shows_a_first_menu(s); }, kWaitMs))
+        << "NEXT during the confirmation" << dump(s);
+    EXPECT_EQ(colour_faults(s), "");
+    EXPECT_TRUE(s.running());
+
+    s.send(c.f1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
+constexpr char kAlt1[] = {'\x1b', '1', '\0'};
+constexpr char kAlt0[] = {'\x1b', '0', '\0'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, E2eFunctionKeyForms,
+    ::testing::Values(KeyFormCase{"Xterm", "xterm-256color", kXtermF1, kXtermF10},
+                      KeyFormCase{"LinuxConsole", "linux", "\x1b[[A", "\x1b[21~"},
+                      KeyFormCase{"Vt220", "xterm-256color", "\x1b[11~", "\x1b[21~"},
+                      KeyFormCase{"AltDigits", "xterm-256color", kAlt1, kAlt0},
+                      KeyFormCase{"AltDigitsOnLinuxConsole", "linux", kAlt1, kAlt0}),
+    case_name<KeyFormCase>);
+
+// --- The menu cycle ---
+
+struct CycleCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool file_menu;  // the menu of the first and of every later pass
+};
+
+class E2eCycle : public KescfgRun, public ::testing::WithParamInterface<CycleCase> {};
+
+// The first menu of a later pass follows the name of the configuration that the automatic load
+// used: KESTRA.CFG, or the name given.
+TEST_P(E2eCycle, NextLeadsBackToTheMenuOfTheLoadedConfiguration) {
+    const CycleCase& c = GetParam();
+    Rows menu = c.file_menu ? file_menu() : equipment_menu();
+    Start st;
+    st.args = c.args;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+
+    s.send(kXtermF10);
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(screen_rows(s), quit_confirmation(menu, "")) << "second pass" << dump(s);
+    confirm_quit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, E2eCycle,
+                         ::testing::Values(CycleCase{"OtherName", {"OTHER"}, true}),
+                         case_name<CycleCase>);
+
+// --- Input that is no key ---
+
+class E2eInput : public KescfgRun {};
+
+TEST_F(E2eInput, LoneEscAtTheMenuChangesNothing) {
+    PtySession& s = start();
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send("\x1b");
+    s.settle(500, 3000);
+    EXPECT_TRUE(shows_menu(s, equipment_menu())) << dump(s);
+    EXPECT_EQ(colour_faults(s), "");
+    EXPECT_TRUE(s.running());
+
+    s.send(kXtermF1);
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << "F1 after a lone Esc" << dump(s);
+    confirm_quit(s);
+}
+
+struct GarbageCase {
+    const char* name;
+    const char* bytes;
+};
+
+class E2eGarbageInput : public KescfgRun, public ::testing::WithParamInterface<GarbageCase> {};
+
+TEST_P(E2eGarbageInput, TypesNothingAndBreaksNothing) {
+    const std::string garbage = GetParam().bytes;
+    PtySession& s = start();
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+
+    // At the menu: the next F-key still opens the confirmation, on an unchanged menu.
+    s.send(garbage);
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+
+    // In the input line: nothing is typed, and the next character lands alone.
+    s.send(garbage);
+    s.send("z");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "Z"); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+    confirm_quit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, E2eGarbageInput,
+                         ::testing::Values(GarbageCase{"UnknownVt220Key", "\x1b[99;99~"},
+                                           GarbageCase{"WindowTitle", "\x1b]0;title\x07"},
+                                           GarbageCase{"StringWithTerminator", "\x1bP1$r0m\x1b\\"},
+                                           GarbageCase{"PrivateCsi", "\x1b[?1;2c"},
+                                           GarbageCase{"CsiWithIntermediate", "\x1b[2 q"},
+                                           GarbageCase{"LoneContinuationByte", "\x80"},
+                                           GarbageCase{"ByteFF", "\xff"},
+                                           GarbageCase{"OverlongSlash", "\xc0\xaf"},
+                                           GarbageCase{"Surrogate", "\xed\xa0\x80"},
+                                           GarbageCase{"CharacterOutsideCodePage", "\xe2\x82\xbf"}),
+                         case_name<GarbageCase>);
+
+// --- Ways to end ---
+
+struct EndCase {
+    const char* name;
+    bool in_quit;     // while the QUIT confirmation waits for input
+    const char* key;  // typed, or nullptr
+    int sig;          // sent, when no key
+};
+
+class E2eEnding : public KescfgRun, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(E2eEnding, RestoresTheTerminal) {
+    const EndCase& c = GetParam();
+    PtySession& s = c.in_quit ? start_in_quit() : start();
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            return c.in_quit ? shows_quit(s, equipment_menu(), "")
+                             : shows_menu(s, equipment_menu());
+        },
+        kWaitMs))
+        << dump(s);
+    if (c.in_quit) {
+        s.send("ab");
+        ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
+            << dump(s);
+    }
+
+    if (c.key != nullptr) {
+        s.send(c.key);
+    } else {
+        s.signal(c.sig);
+    }
+    std::optional<ExitStatus> st = s.wait_exit(kWaitMs);
+    ASSERT_TRUE(st.has_value()) << "still running" << dump(s);
+    if (c.key != nullptr) {
+        EXPECT_TRUE(st->exited) << "ended by signal " << st->signal;
+        EXPECT_EQ(st->code, 1) << "Ctrl-Break ends with exit code 1";
+    } else {
+        bool by_the_signal = !st->exited && st->signal == c.sig;
+        bool with_failure = st->exited && st->code != 0;
+        EXPECT_TRUE(by_the_signal || with_failure)
+            << "exited " << st->exited << " code " << st->code << " signal " << st->signal;
+    }
+    EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
+    EXPECT_TRUE(left_clean(s)) << dump(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, E2eEnding,
+                         ::testing::Values(EndCase{"CtrlCAtMenu", false, "\x03", 0},
+                                           EndCase{"CtrlCDuringQuitInput", true, "\x03", 0},
+                                           EndCase{"SigtermAtMenu", false, nullptr, SIGTERM},
+                                           EndCase{"SigtermDuringQuitInput", true, nullptr,
+                                                   SIGTERM},
+                                           EndCase{"SighupAtMenu", false, nullptr, SIGHUP}),
+                         case_name<EndCase>);
+
+// --- Terminal size ---
+
+class E2eTerminalSize : public KescfgRun {};
+
+// The rows that hold text.
+Rows text_rows(const PtySession& s, int rows) {
+    Rows out;
+    for (int r = 0; r < rows; ++r) {
+        if (!s.row_text(r).empty()) out.push_back(s.row_text(r));
+    }
+    return out;
+}
+
+bool asks_for_bigger_terminal(const PtySession& s, int rows) {
+    Rows text = text_rows(s, rows);
+    return text.size() == 1 && text[0].find("80") != std::string::npos &&
+           text[0].find("25") != std::string::npos;
+}
+
+TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
+    PtySession& s = start(sized(20, 60));
+    ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 20); }, kWaitMs))
+        << dump(s, 20);
+    EXPECT_TRUE(s.running());
+
+    s.resize(kRows, kCols);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(colour_faults(s), "");
+
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
+TEST_F(E2eTerminalSize, ShrinkingAndGrowingBackShowsTheScreenAsItWas) {
+    PtySession& s = start_in_quit();
+    s.send("ab");
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
+        << dump(s);
+
+    s.resize(24, 70);
+    ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 24); }, kWaitMs))
+        << dump(s, 24);
+    s.resize(kRows, kCols);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+
+    s.send("c");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "ABC"); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
+TEST_F(E2eTerminalSize, BiggerTerminalShowsTheScreenAtTheTopLeft) {
+    constexpr int kBigRows = 30;
+    constexpr int kBigCols = 100;
+    PtySession& s = start(sized(kBigRows, kBigCols));
+    // Whole rows of the terminal, so that text beyond column 80 or row 25 would show.
+    Rows menu = equipment_menu();
+    menu.resize(kBigRows);
+    ASSERT_TRUE(s.wait_until(
+        [&] { return screen_rows(s, kBigRows) == menu && !s.cursor_visible(); }, kWaitMs))
+        << dump(s, kBigRows);
+    EXPECT_EQ(colour_faults(s), "");
+
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            return is_highlight(s.cell(kLabelRow1, 0)) && s.cursor_visible() &&
+                   s.cursor_row() == kInputRow && s.cursor_col() == 0;
+        },
+        kWaitMs))
+        << dump(s, kBigRows);
+    EXPECT_EQ(screen_rows(s), quit_confirmation(equipment_menu(), ""));
+    EXPECT_EQ(colour_faults(s, true), "");
+
+    s.send("\r");
+    std::optional<ExitStatus> st = s.wait_exit(kWaitMs);
+    ASSERT_TRUE(st.has_value()) << dump(s, kBigRows);
+    EXPECT_TRUE(st->exited && st->code == 0);
+    EXPECT_TRUE(blank(s, kBigRows, kBigCols)) << dump(s, kBigRows);
+    EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
+}
+
+// --- Suspend and resume ---
+
+struct SuspendCase {
+    const char* name;
+    bool typed;  // Ctrl-Z typed at the terminal, or SIGTSTP sent
+};
+
+class E2eSuspend : public KescfgRun, public ::testing::WithParamInterface<SuspendCase> {};
+
+TEST_P(E2eSuspend, StopsWithTheTerminalRestoredAndResumesWhereItWas) {
+    Start st;
+    st.job_control = true;
+    PtySession& s = start_in_quit(st);
+    s.send("ab");
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
+        << dump(s);
+
+    if (GetParam().typed) {
+        s.send("\x1a");
+    } else {
+        s.signal(SIGTSTP);
+    }
+    ASSERT_TRUE(s.wait_until([&] { return s.stopped(); }, kWaitMs)) << "not stopped" << dump(s);
+    EXPECT_TRUE(s.wait_until([&] { return left_clean(s); }, kWaitMs))
+        << "the shell gets a clean screen" << dump(s);
+    EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()))
+        << "the shell gets the terminal settings back";
+
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
+        << "repainted after resume" << dump(s);
+    EXPECT_EQ(colour_faults(s, true), "");
+    termios now = s.settings();
+    EXPECT_EQ(now.c_lflag & static_cast<tcflag_t>(ICANON | ECHO), 0u) << "raw again";
+
+    s.send("c");
+    EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "ABC"); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, E2eSuspend,
+                         ::testing::Values(SuspendCase{"CtrlZ", true},
+                                           SuspendCase{"Sigtstp", false}),
+                         case_name<SuspendCase>);
+
+// --- Refusal to start ---
+
+struct RefusalCase {
+    const char* name;
+    const char* term;  // empty: no TERM
+    bool stdin_terminal;
+    bool stdout_terminal;
+};
+
+class E2eRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs kescfg with its standard files as the case says (stderr always to a file), so that what
+// it refuses on is exactly the one thing the case changes.
+TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
+    const RefusalCase& c = GetParam();
+    TempDir dir;
+    const std::string out_path = dir.path() + "/stdout";
+    const std::string err_path = dir.path() + "/stderr";
+
+    int master = -1;
+    int slave = -1;
+    winsize ws{};
+    ws.ws_row = kRows;
+    ws.ws_col = kCols;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    termios before{};
+    tcgetattr(slave, &before);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (c.stdin_terminal) {
+        posix_spawn_file_actions_adddup2(&actions, slave, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    if (c.stdout_terminal) {
+        posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+
+    std::vector<std::string> args = {KESCFG_PATH};
+    std::vector<std::string> env = environment(on_terminal(c.term));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+
+    int status = 0;
+    bool ended = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "kescfg started instead of refusing";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+
+    std::string err = read_file(err_path);
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(!err.empty() && err.back() == '\n') << err;
+    if (!c.stdout_terminal) {
+        EXPECT_EQ(read_file(out_path), "");
+    }
+
+    // Nothing reaches the terminal, and its settings stay as they were.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    pollfd p{master, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 200), 0) << "output on the terminal";
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(same_settings(before, after));
+    close(master);
+    close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, E2eRefusal,
+    ::testing::Values(RefusalCase{"DumbTerminal", "dumb", true, true},
+                      RefusalCase{"NoTerm", "", true, true},
+                      RefusalCase{"StdoutToFile", "xterm-256color", true, false},
+                      RefusalCase{"StdinFromDevNull", "xterm-256color", false, true}),
+    case_name<RefusalCase>);
+
+}  // namespace
+}  // namespace e2e
