@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform::cp437 {
 
@@ -17,5 +18,8 @@ std::optional<std::uint8_t> from_unicode(char32_t ch);
 // A printable ASCII character (32 to 126) that stands in for the byte's glyph on a terminal
 // without UTF-8.
 char ascii_standin(std::uint8_t byte);
+
+// Appends the character's UTF-8 bytes.
+void append_utf8(std::string& out, char32_t ch);
 
 }  // namespace platform::cp437

@@ -33,24 +33,6 @@ std::string background_param(std::uint8_t attr) {
     return std::to_string(40 + kAnsiColour[background(attr)]);
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool is_control(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
@@ -71,7 +53,7 @@ struct GlyphTable {
             char32_t cp = utf8 ? cp437::to_unicode(byte)
                                : static_cast<unsigned char>(cp437::ascii_standin(byte));
             if (is_control(cp) || is_invalid(cp) || (!utf8 && cp > 0x7E)) cp = U' ';
-            append_utf8(text[b], cp);
+            cp437::append_utf8(text[b], cp);
             look[b] = byte;
             for (int a = 0; a < b; ++a) {
                 if (text[a] == text[b]) {

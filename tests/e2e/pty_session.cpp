@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/cp437.h"
+
 namespace e2e {
 
 namespace {
@@ -124,24 +126,6 @@ int palette_index(const VTermColor& c, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
     if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
     return -2;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // libvterm marks the right half of a double-width character with this in chars[0].
@@ -378,7 +362,7 @@ std::string PtySession::row_text(int row) const {
         if (c.chars[0] == kWideRightHalf) continue;
         if (c.chars[0] == 0) out += ' ';
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-            append_utf8(out, static_cast<char32_t>(c.chars[i]));
+            platform::cp437::append_utf8(out, static_cast<char32_t>(c.chars[i]));
         }
     }
     out.erase(out.find_last_not_of(' ') + 1);
