@@ -208,8 +208,8 @@ void Terminal::act_on_signals() {
     if (g_end_signal != 0) throw ProgramEnd{1, g_end_signal};
     if (g_suspend != 0) {
         g_suspend = 0;
-        g_resumed = 0;
         suspend();
+        g_resumed = 0;  // the continue that ended our own stop is handled
     }
     if (g_resumed != 0) {  // continued after a stop we did not make ourselves
         g_resumed = 0;
