@@ -35,6 +35,10 @@ void start_up(Editor& ed, std::span<const std::string_view> args) {
     }
 }
 
+void first_visit(Editor& ed) {
+    count_pass(ed);
+}
+
 void run_first_menu(Editor& ed) {
     bool equipment = ed.menu_pass == 1
                          ? !ed.name_given || ends_in_product_word(ed.config_name.view())

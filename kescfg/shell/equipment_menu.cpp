@@ -14,7 +14,7 @@ constexpr MenuKey kKeys[] = {
 const Menu kEquipmentMenu{
     .layout = equipment_layout,
     .keys = kKeys,
-    .loads_first = true,
+    .on_enter = first_visit,
     .hand_over_on = kFileResult,
 };
 

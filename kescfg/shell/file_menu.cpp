@@ -22,7 +22,7 @@ const MenuLayout kFileLayout{
 const Menu kFileMenu{
     .layout = kFileLayout,
     .keys = kKeys,
-    .loads_first = true,
+    .on_enter = first_visit,
     .hand_over_on = kStandardResult,
 };
 

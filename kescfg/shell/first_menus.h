@@ -16,4 +16,8 @@ std::uint8_t file_menu(Editor& ed);
 // key gives its scan code back to the menu.
 std::uint8_t quit_confirm(Editor& ed);
 
+// The step both menus take before they paint: the automatic load on the first visit of the
+// run, then the count that ends the first pass.
+void first_visit(Editor& ed);
+
 }  // namespace kescfg

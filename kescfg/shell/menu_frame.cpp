@@ -38,13 +38,16 @@ void paint_menu(Editor& ed, const MenuLayout& layout) {
 
 std::uint8_t run_menu(Editor& ed, const Menu& menu) {
     ed.screen.clear_screen();
-    if (menu.loads_first) count_pass(ed);
+    if (menu.on_enter != nullptr) menu.on_enter(ed);
     paint_menu(ed, menu.layout);
 
     std::uint8_t pending = 0;
     for (;;) {
         if (pending == 0) pending = read_function_key(ed);
-        if (pending == platform::scan::kF10) return 0;
+        if (pending == platform::scan::kF10) {
+            if (menu.on_next != nullptr) menu.on_next(ed);
+            return 0;
+        }
         const MenuKey* key = find_key(menu, pending);
         if (key == nullptr) {
             pending = 0;

@@ -41,8 +41,10 @@ struct MenuLayout {
 struct Menu {
     const MenuLayout& layout;
     std::span<const MenuKey> keys;
-    // The Equipment and File menus load the configuration on the first visit of the run.
-    bool loads_first = false;
+    // A menu's own steps: on_enter runs after the screen is cleared and before the menu is
+    // painted (the first menus' automatic load); on_next runs when the menu is left with NEXT.
+    void (*on_enter)(Editor&) = nullptr;
+    void (*on_next)(Editor&) = nullptr;
     // The result of LOAD or SAVE that ends this menu for the other one (0: none).
     std::uint8_t hand_over_on = 0;
 };

@@ -57,7 +57,15 @@ constexpr MenuKey kKeys[] = {
     {64, "LOAD", 22, 33, load_like, true},
     {65, "CHAIN", 21, 49, alpha_then_beta},
 };
-const Menu kMenu{kLayout, kKeys, false, 70};
+void note_enter(Editor& ed) {
+    // Runs on the cleared screen, before the menu is painted.
+    g_log->calls.push_back(ed.video.cell(19, 0).ch == ' ' ? "enter on blank" : "enter late");
+}
+void note_next(Editor&) {
+    g_log->calls.push_back("next");
+}
+const Menu kMenu{kLayout, kKeys, nullptr, nullptr, 70};
+const Menu kHookedMenu{kLayout, kKeys, note_enter, note_next, 0};
 
 class MenuFrame : public ::testing::Test {
 protected:
@@ -111,6 +119,17 @@ TEST_F(MenuFrame, NextLeavesWithoutHighlight) {
 
     log.give = 68;  // an action that hands F10 back leaves the menu too
     EXPECT_EQ(run(fkey(1)), 0);
+}
+
+TEST_F(MenuFrame, OwnStepsRunOnEnterAndOnNext) {
+    rig.ed.screen.print_at(20, 1, "OLD SCREEN", "", true);
+    rig.run(fkey(4) + fkey(10), [&] { run_menu(rig.ed, kHookedMenu); });
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"enter on blank", "BETA", "next"}));
+
+    log.calls.clear();
+    log.give = 68;  // F10 handed back by an action runs the step too
+    rig.run(fkey(1), [&] { run_menu(rig.ed, kHookedMenu); });
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"enter on blank", "ALPHA", "next"}));
 }
 
 TEST_F(MenuFrame, CharactersAndKeysWithoutActionDoNothing) {
