@@ -29,6 +29,12 @@ public:
         std::fill(buf_ + n, buf_ + cap_ + 1, '\0');
     }
     void clear() { assign({}); }
+    // Adds text at the end; what does not fit is cut off.
+    void append(std::string_view text) {
+        std::size_t n = size();
+        std::size_t add = std::min(text.size(), cap_ - n);
+        std::copy_n(text.data(), add, buf_ + n);
+    }
 
 private:
     char* buf_;
@@ -50,6 +56,7 @@ public:
     std::string_view view() const { return {buf_.data(), size()}; }
     void assign(std::string_view text) { ref().assign(text); }
     void clear() { ref().clear(); }
+    void append(std::string_view text) { ref().append(text); }
 
     // In-place editing for the line editor. Inserting into a full text does nothing.
     void insert(std::size_t pos, char c) {

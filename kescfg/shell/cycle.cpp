@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "kescfg/params/config_files.h"
 #include "kescfg/shell/first_menus.h"
 #include "kescfg/shell/handlers.h"
 
@@ -36,6 +37,7 @@ void start_up(Editor& ed, std::span<const std::string_view> args) {
 }
 
 void first_visit(Editor& ed) {
+    if (ed.menu_pass == 1) load_config(ed);
     count_pass(ed);
 }
 

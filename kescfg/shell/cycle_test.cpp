@@ -20,8 +20,11 @@ using platform::fkey;
 using platform::keys;
 using platform::Keys;
 
+// Starts the editor in an empty directory: the first key answers the message that the
+// configuration file is not there.
 std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Keys& script) {
-    return rig.run(script, [&] {
+    WorkDir dir;
+    return rig.run(enter() + script, [&] {
         start_up(rig.ed, args);
         menu_cycle(rig.ed);
     });
@@ -54,20 +57,16 @@ TEST(FirstMenu, ChosenByTheCommandLine) {
 }
 
 TEST(FirstMenu, LaterPassesChooseByTheCurrentName) {
-    Rig first_pass;
-    first_pass.ed.current_name.assign("C:\\KESTRA");
-    start(first_pass, {"OTHER"}, {});
-    EXPECT_EQ(first_pass.text(20), "File Menu");
+    // A LOAD of a name that does not open, left with F10, keeps the name for the next pass.
+    Rig to_equipment;
+    start(to_equipment, {"OTHER"},
+          fkey(6) + esc() + keys("c:\\kestra") + enter() + enter() + fkey(10));
+    EXPECT_EQ(to_equipment.ed.current_name.view(), "C:\\KESTRA");
+    EXPECT_EQ(to_equipment.text(20), "Equipment Menu");
 
-    Rig second_pass;
-    second_pass.ed.current_name.assign("C:\\KESTRA");
-    start(second_pass, {"OTHER"}, fkey(10));
-    EXPECT_EQ(second_pass.text(20), "Equipment Menu");
-
-    Rig other;
-    other.ed.current_name.assign("c:\\kestra\\other");
-    start(other, {}, fkey(10));
-    EXPECT_EQ(other.text(20), "File Menu");
+    Rig to_file;
+    start(to_file, {}, fkey(6) + esc() + keys("other") + enter() + enter() + fkey(10));
+    EXPECT_EQ(to_file.text(20), "File Menu");
 }
 
 TEST(EquipmentMenu, Screen) {

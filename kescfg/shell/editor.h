@@ -8,6 +8,7 @@
 #include "kescfg/params/param_table.h"
 #include "kescfg/shell/screen.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/video.h"
 
 namespace kescfg {
@@ -16,13 +17,14 @@ inline constexpr std::string_view kBanner = "KESTRA CONFIG PROGRAM  Version 2.13
 inline constexpr std::size_t kEditLimit = 70;  // characters that can be typed into edit_buf
 
 struct Editor {
-    Editor(platform::Video& v, platform::Dos& d) : video(v), dos(d), screen(v, d) {}
+    Editor(platform::Video& v, platform::Dos& d) : video(v), dos(d), screen(v, d), files(d) {}
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
     platform::Video& video;
     platform::Dos& dos;
     Screen screen;
+    platform::Files files;
 
     ParamValues params;
     FixedText<79> config_name;  // the one command-line argument, as typed

@@ -1,3 +1,4 @@
+#include "kescfg/params/config_files.h"
 #include "kescfg/shell/equipment_screen.h"
 #include "kescfg/shell/first_menus.h"
 
@@ -5,17 +6,17 @@ namespace kescfg {
 
 namespace {
 
-constexpr std::uint8_t kFileResult = 70;  // LOAD or SAVE of a name not ending in KESTRA.CFG
-
 constexpr MenuKey kKeys[] = {
     {59, "QUIT", 21, 1, quit_confirm},
+    {64, "LOAD", 22, 33, load_config, true},
+    {66, "SAVE", 22, 49, save_config, true},
 };
 
 const Menu kEquipmentMenu{
     .layout = equipment_layout,
     .keys = kKeys,
     .on_enter = first_visit,
-    .hand_over_on = kFileResult,
+    .hand_over_on = kOtherFileResult,
 };
 
 }  // namespace

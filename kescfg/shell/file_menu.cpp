@@ -1,3 +1,4 @@
+#include "kescfg/params/config_files.h"
 #include "kescfg/shell/first_menus.h"
 #include "kescfg/shell/menu_frame.h"
 
@@ -5,10 +6,10 @@ namespace kescfg {
 
 namespace {
 
-constexpr std::uint8_t kStandardResult = 83;  // LOAD or SAVE of a name ending in KESTRA.CFG
-
 constexpr MenuKey kKeys[] = {
     {59, "QUIT", 21, 1, quit_confirm},
+    {64, "LOAD", 22, 33, load_config, true},
+    {66, "SAVE", 22, 49, save_config, true},
 };
 
 const MenuLayout kFileLayout{
@@ -23,7 +24,7 @@ const Menu kFileMenu{
     .layout = kFileLayout,
     .keys = kKeys,
     .on_enter = first_visit,
-    .hand_over_on = kStandardResult,
+    .hand_over_on = kMainFileResult,
 };
 
 }  // namespace

@@ -98,8 +98,10 @@ std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt
     return 0;
 }
 
-void wait_key_press(Editor& ed) {
-    if (ed.dos.read_key() == 0) ed.dos.read_key();
+std::uint8_t wait_key_press(Editor& ed) {
+    std::uint8_t code = ed.dos.read_key();
+    if (code == 0) ed.dos.read_key();
+    return code;
 }
 
 }  // namespace kescfg

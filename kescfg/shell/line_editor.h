@@ -19,6 +19,7 @@ std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt
                               std::string_view key);
 
 // Waits for one whole key press after a message: a function key is consumed with both codes.
-void wait_key_press(Editor& ed);
+// Gives the character, or 0 for an extended key.
+std::uint8_t wait_key_press(Editor& ed);
 
 }  // namespace kescfg

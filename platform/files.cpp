@@ -1,0 +1,262 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/text_mode.h"
+
+namespace platform {
+
+int FileCalls::open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+ssize_t FileCalls::read(int fd, void* buf, std::size_t n) {
+    return ::read(fd, buf, n);
+}
+ssize_t FileCalls::write(int fd, const void* buf, std::size_t n) {
+    return ::write(fd, buf, n);
+}
+int FileCalls::fsync(int fd) {
+    return ::fsync(fd);
+}
+int FileCalls::close(int fd) {
+    return ::close(fd);
+}
+int FileCalls::rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int FileCalls::stat(const char* path, struct stat* st) {
+    return ::stat(path, st);
+}
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The entry of dir that equals name but for letter case; of several, the first by byte order,
+// so that the choice does not depend on the order of the directory.
+std::optional<std::string> find_ignoring_case(const std::string& dir, std::string_view name) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(d)) {
+        std::string_view candidate = entry->d_name;
+        if (same_ignoring_case(candidate, name) && (!found || candidate < *found))
+            found = std::string(candidate);
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::string directory_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The file that a path names once symbolic links are followed, even when the last link points
+// to a file that does not exist yet. Gives an empty text for a loop of links.
+std::string follow_links(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char link[4096];
+        ssize_t n = ::readlink(path.c_str(), link, sizeof link);
+        if (n < 0 || static_cast<std::size_t>(n) == sizeof link) return path;
+        std::string to(link, static_cast<std::size_t>(n));
+        if (to.front() != '/') to = directory_of(path) + "/" + to;
+        path = to;
+    }
+    return {};
+}
+
+// Closes a descriptor when it goes out of scope, also when the program ends through a device
+// error answered with Abort.
+struct OpenFile {
+    FileCalls& calls;
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0) calls.close(fd);
+    }
+};
+
+// A temporary file that is removed again unless it has been renamed into place.
+struct TempFile {
+    FileCalls& calls;
+    std::string path;
+    int fd = -1;
+    bool placed = false;
+    ~TempFile() {
+        if (fd >= 0) calls.close(fd);
+        if (!placed && !path.empty()) ::unlink(path.c_str());
+    }
+};
+
+// Flushes a directory's entries, so that a rename into it survives a crash. Best effort: the
+// new file is in place already, and some file systems cannot sync a directory.
+void sync_directory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string dos_path(std::string_view name) {
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    std::string out;
+    std::size_t i = 0;
+    if (!path.empty() && path[0] == '/') out = "/";
+    bool look = true;  // false once a directory on the way does not exist
+    while (i < path.size()) {
+        std::size_t end = path.find('/', i);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(i, end - i);
+        i = end + 1;
+        if (part.empty()) continue;
+        std::string dir = out.empty() ? "." : out;
+        if (!out.empty() && out.back() != '/') out += '/';
+        if (look && part != "." && part != "..") {
+            struct stat st;
+            if (::lstat((out + part).c_str(), &st) != 0) {
+                if (std::optional<std::string> match = find_ignoring_case(dir, part))
+                    part = *match;
+                else
+                    look = false;
+            }
+        }
+        out += part;
+    }
+    return out;
+}
+
+bool is_device_error(int error) {
+    switch (error) {
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+        case EROFS:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <class Call>
+auto Files::attempt(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result >= 0) return result;
+        int error = errno;
+        if (error == EINTR) continue;
+        bool retry = is_device_error(error) && dos_.critical_error() == 1;
+        errno = error;
+        if (!retry) return result;
+    }
+}
+
+std::optional<std::size_t> Files::read_text(std::string_view name, std::span<char> out) {
+    std::string path = dos_path(name);
+    // Non-blocking, so that a FIFO of that name cannot hang the program; it is refused below.
+    OpenFile file{*calls_, attempt([&] {
+                      return calls_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+                  })};
+    if (file.fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+
+    TextModeReader reader(out);
+    char chunk[4096];
+    while (!reader.ended()) {
+        ssize_t n = attempt([&] { return calls_->read(file.fd, chunk, sizeof chunk); });
+        if (n <= 0) break;
+        reader.feed({chunk, static_cast<std::size_t>(n)});
+    }
+    return reader.size();
+}
+
+bool Files::exists(std::string_view name) {
+    std::string path = dos_path(name);
+    struct stat st;
+    return attempt([&] { return calls_->stat(path.c_str(), &st); }) == 0 && S_ISREG(st.st_mode);
+}
+
+Files::Outcome Files::replace_text(std::string_view name, std::string_view text) {
+    std::string target = follow_links(dos_path(name));
+    if (target.empty()) return {Outcome::kNotCreated, ELOOP};
+
+    struct stat st;
+    bool replacing = attempt([&] { return calls_->stat(target.c_str(), &st); }) == 0;
+    if (replacing) {
+        if (S_ISDIR(st.st_mode)) return {Outcome::kNotCreated, EISDIR};
+        if (!S_ISREG(st.st_mode)) return {Outcome::kNotCreated, EPERM};
+        // A file the user may not write stays as it is, though its directory would allow the
+        // rename.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return {Outcome::kNotCreated, errno};
+    } else if (errno != ENOENT) {
+        return {Outcome::kNotCreated, errno};
+    }
+
+    std::string dir = directory_of(target);
+    std::string base = target.substr(target.rfind('/') + 1);
+    TempFile temp{*calls_, {}};
+    for (int n = 0;; ++n) {
+        temp.path =
+            dir + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+        temp.fd = attempt([&] {
+            return calls_->open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                replacing ? 0600 : 0666);
+        });
+        if (temp.fd >= 0) break;
+        int error = errno;
+        temp.path.clear();
+        if (error != EEXIST || n == 99) return {Outcome::kNotCreated, error};
+    }
+    if (replacing) {
+        if (::fchmod(temp.fd, st.st_mode & 07777) != 0) return {Outcome::kNotWritten, errno};
+        // Keeps the owner where the system allows it, as when root edits a user's file.
+        [[maybe_unused]] int owned = ::fchown(temp.fd, st.st_uid, st.st_gid);
+    }
+
+    std::string bytes = to_file_bytes(text);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = attempt(
+            [&] { return calls_->write(temp.fd, bytes.data() + done, bytes.size() - done); });
+        if (n < 0) return {Outcome::kNotWritten, errno};
+        if (n == 0) return {Outcome::kNotWritten, ENOSPC};
+        done += static_cast<std::size_t>(n);
+    }
+    if (attempt([&] { return calls_->fsync(temp.fd); }) != 0) return {Outcome::kNotWritten, errno};
+    // A close is never repeated: the descriptor is gone even when it reports an error.
+    int closed = calls_->close(temp.fd);
+    temp.fd = -1;
+    if (closed != 0) return {Outcome::kNotWritten, errno};
+    if (attempt([&] { return calls_->rename(temp.path.c_str(), target.c_str()); }) != 0)
+        return {Outcome::kNotWritten, errno};
+    temp.placed = true;
+    sync_directory(dir);
+    return {Outcome::kDone, 0};
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// DOS files on POSIX, for every file operation of the programs: DOS names (backslashes, letter
+// case), text mode, a crash-safe replace, and device errors put to the critical-error handler.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace platform {
+
+// The system calls that file operations make. Tests derive from it to make any of them fail.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t read(int fd, void* buf, std::size_t n);
+    virtual ssize_t write(int fd, const void* buf, std::size_t n);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int stat(const char* path, struct stat* st);
+};
+
+// The path on this system that a DOS file name means: a backslash separates directories, and a
+// component that does not exist as spelled stands for the entry of its directory that differs
+// from it only in letter case. A component that matches nothing keeps its spelling, so a new
+// file gets the name as given.
+std::string dos_path(std::string_view name);
+
+// True for the errors of a device rather than of a file or its name: the disk or medium failed,
+// is missing, or cannot be written at all.
+bool is_device_error(int error);
+
+class Files {
+public:
+    explicit Files(Dos& dos) : dos_(dos) {}
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    void use_calls(FileCalls& calls) { calls_ = &calls; }
+
+    // Opens a file for reading in text mode and reads at most out.size() characters of its text;
+    // a read error ends the text like the end of the file. Gives the number of characters read,
+    // or nothing when the file does not open.
+    std::optional<std::size_t> read_text(std::string_view name, std::span<char> out);
+
+    // True when a file of that name exists (a directory is no file).
+    bool exists(std::string_view name);
+
+    struct Outcome {
+        enum Stage { kDone, kNotCreated, kNotWritten } stage;
+        int error;  // errno, when not done
+    };
+    // Writes the text in text mode as the file's new content, creating the file if needed. The
+    // text goes to a temporary file beside the target, is flushed to disk and renamed over the
+    // target, so that the old file stays whole whatever fails. A symbolic link is followed, and
+    // the permission bits of a file replaced are kept.
+    Outcome replace_text(std::string_view name, std::string_view text);
+
+private:
+    // Makes one system call; while it fails with a device error, the critical-error handler lets
+    // the user choose between retrying it and letting it fail.
+    template <class Call>
+    auto attempt(Call call);
+
+    Dos& dos_;
+    FileCalls system_calls_;
+    FileCalls* calls_ = &system_calls_;
+};
+
+}  // namespace platform
