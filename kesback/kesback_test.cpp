@@ -1,0 +1,345 @@
+// The real kesback, run in a scratch folder: through a recording interpreter named by COMSPEC,
+// which logs the arguments it is given, and through /bin/sh with stand-in kespass and back
+// programs on PATH, which log theirs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kesback {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kBanner[] = "KESTRA BACK ANNOTATOR  Version 2.12\n\n";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Logs one line per run: the program's own name (empty for the recording interpreter), then
+// each argument in brackets.
+std::string logging(const std::string& program) {
+    return "printf '%s' '" + program +
+           "' >> log; for a in \"$@\"; do printf '[%s]' \"$a\" >> log; done; echo >> log\n";
+}
+
+struct Result {
+    int status = -1;  // the exit status, or -1 when kesback did not exit normally
+    std::string out;
+    std::string err;
+};
+
+struct Start {
+    std::vector<std::string> args;
+    std::optional<std::string> comspec;  // COMSPEC is unset when empty
+    bool out_to_pipe = false;            // else to a file
+};
+
+// A scratch folder, removed at the end, in which kesback runs with PATH leading to its bin/.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "kesback_test.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        fs::create_directory(dir_ / "bin");
+    }
+    ~Scratch() { fs::remove_all(dir_); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+    bool has(const std::string& name) const { return fs::exists(dir_ / name); }
+    std::vector<std::string> log() const { return lines_of(read_file(dir_ / "log")); }
+
+    // A shell script; name relative to the folder.
+    fs::path script(const std::string& name, const std::string& body) const {
+        fs::path file = dir_ / name;
+        std::ofstream(file) << "#!/bin/sh\n" << body;
+        fs::permissions(file, fs::perms::owner_all);
+        return file;
+    }
+    // The recording interpreter: logs "/c" and the command text, then does what the command's
+    // first word asks.
+    std::string recorder(const std::string& kespass_does, const std::string& back_does) const {
+        return script("recorder", logging("") + "case \"$2\" in\n  kespass*) " + kespass_does +
+                                      ";;\n  back*) " + back_does + ";;\nesac\n")
+            .string();
+    }
+    void stand_in(const std::string& program, const std::string& then) const {
+        script("bin/" + program, logging(program) + then + "\n");
+    }
+
+    Result run(const Start& st) const {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            std::string_view var = *e;
+            if (!var.starts_with("COMSPEC=") && !var.starts_with("PATH=")) env.emplace_back(var);
+        }
+        env.push_back("PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin");
+        if (st.comspec) env.push_back("COMSPEC=" + *st.comspec);
+
+        std::vector<std::string> args = {KESBACK_PATH};
+        args.insert(args.end(), st.args.begin(), st.args.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int pipe_fds[2] = {-1, -1};
+        if (st.out_to_pipe && pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+        std::string out_file = path("stdout").string();
+        std::string err_file = path("stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (st.out_to_pipe) {
+            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+            posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+            posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
+        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) throw std::runtime_error("cannot start kesback");
+
+        Result r;
+        if (st.out_to_pipe) {
+            close(pipe_fds[1]);
+            char buf[4096];
+            for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;)
+                r.out.append(buf, static_cast<std::size_t>(n));
+            close(pipe_fds[0]);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+        if (!st.out_to_pipe) r.out = read_file(out_file);
+        r.err = read_file(err_file);
+        return r;
+    }
+
+private:
+    fs::path dir_;
+};
+
+TEST(Kesback, OptionWordsChooseTheCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> log;  // what the recording interpreter was given, in order
+    };
+    const Case cases[] = {
+        {{"DRAW1"}, {"[/c][kespass DRAW1 H]", "[/c][back DRAW1]"}},
+        {{"DRAW1", "c"}, {"[/c][kespass DRAW1 H]", "[/c][back DRAW1  C]"}},
+        {{"DRAW1", "N"}, {"[/c][back DRAW1]"}},
+        {{"DRAW1", "S"}, {"[/c][back DRAW1  S]"}},
+        {{"DRAW1", "cs"}, {"[/c][back DRAW1  C S]"}},
+        {{"DRAW1", "c", "s"}, {"[/c][back DRAW1  C S]"}},
+        {{"DRAW1", "s", "c"}, {"[/c][back DRAW1  C S]"}},
+        {{"DRAW1", "/nc"}, {"[/c][back DRAW1  C]"}},
+        {{"DRAW1", "SAVE"}, {"[/c][back DRAW1  S]"}},
+        {{"DRAW1", "S", "/X"}, {"[/c][back DRAW1  S]"}},
+        {{"DRAW1", "/X"}, {"[/c][kespass DRAW1 H]", "[/c][back DRAW1]"}},
+        {{"draw1", "c"}, {"[/c][kespass draw1 H]", "[/c][back draw1  C]"}},
+        {{"/N", "DRAW1"}, {"[/c][kespass /N H]", "[/c][back /N]"}},
+        {{"CNS"}, {"[/c][kespass CNS H]", "[/c][back CNS]"}},
+        {{"two words", "x"}, {"[/c][kespass two words H]", "[/c][back two words]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Scratch s;
+        Result r = s.run({c.args, s.recorder("exit 0", "exit 0")});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(s.log(), c.log);
+    }
+}
+
+TEST(Kesback, ExitStatusIsThatOfTheBackCommand) {
+    struct Case {
+        const char* name;
+        std::string kespass_does;
+        std::string back_does;
+        int status;
+    };
+    const Case cases[] = {
+        {"success", "exit 0", "exit 0", 0},
+        {"a failure of back is passed on", "exit 0", "exit 42", 42},
+        {"the result of kespass is not looked at", "exit 9", "exit 0", 0},
+        {"back ended by a signal", "exit 0", "kill -TERM $$", 128 + SIGTERM},
+        {"kespass ended by a signal does not stop back", "kill -KILL $$", "exit 3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        Result r = s.run({{"DRAW1"}, s.recorder(c.kespass_does, c.back_does)});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(s.log(), (std::vector<std::string>{"[/c][kespass DRAW1 H]", "[/c][back DRAW1]"}));
+    }
+}
+
+TEST(Kesback, InterpreterThatCannotStartGives255AndNothingPrinted) {
+    Scratch s;
+    s.script("recorder", logging(""));
+    fs::permissions(s.path("recorder"), fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::string& comspec :
+         {s.path("missing").string(), s.path("recorder").string(), s.path("bin").string()}) {
+        SCOPED_TRACE(comspec);
+        Result r = s.run({{"DRAW1", "c"}, comspec});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(s.has("log"));
+}
+
+TEST(Kesback, BannerComesFirstOnAFileAndOnAPipe) {
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "file");
+        Scratch s;
+        Start st{{"DRAW1"}, s.recorder("echo kespass writes", "echo back writes"), pipe};
+        Result r = s.run(st);
+        EXPECT_EQ(r.out, std::string(kBanner) + "kespass writes\nback writes\n");
+    }
+}
+
+TEST(Kesback, WithoutComspecTheShellRunsTheProgramsFromPath) {
+    for (std::optional<std::string> comspec : {std::optional<std::string>{}, {""}}) {
+        SCOPED_TRACE(comspec ? "COMSPEC empty" : "COMSPEC unset");
+        Scratch s;
+        // kespass logs again as it ends, so a back that started early would log in between.
+        s.stand_in("kespass", "sleep 0.1; echo 'kespass ended' >> log; exit 3");
+        s.stand_in("back", "exit 5");
+        Result r = s.run({{"DRAW1", "c"}, comspec});
+        EXPECT_EQ(r.status, 5);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(s.log(), (std::vector<std::string>{"kespass[DRAW1][H]", "kespass ended",
+                                                     "back[DRAW1][C]"}));
+    }
+}
+
+TEST(Kesback, ShellGivesEveryNameAsOneWordAndRunsNothingElse) {
+    const std::string names[] = {
+        "two words",
+        "x; touch canary",
+        "a|touch canary",
+        "a&&touch canary",
+        "$(touch canary)",
+        "`touch canary`",
+        "a>canary",
+        "it's",
+        "'; touch canary; '",
+        "say \"hi\" >canary",
+        "$HOME",
+        "*",
+        "~",
+        "line\ntouch canary",
+        "tab\there",
+        "{a,b}",
+        " lead and trail ",
+        "\\'$(touch canary)\\",
+        "a#b",
+        "!canary",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Scratch s;
+        s.stand_in("kespass", "");
+        s.stand_in("back", "");
+        Result r = s.run({{name, "c"}, std::nullopt});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file(s.path("log")), "kespass[" + name + "][H]\nback[" + name + "][C]\n");
+        EXPECT_FALSE(s.has("canary"));
+    }
+}
+
+TEST(Kesback, ComspecRefusesNamesItWouldActOn) {
+    const std::string names[] = {
+        "a|touch canary", "a&touch canary", "a>canary", "a<b",     "a^b",     "say \"hi\"",
+        "%PATH%",         "tab\tx",         "line\nx",  "del\x7f", "\x1b[2J",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Scratch s;
+        Result r = s.run({{name}, s.recorder("exit 0", "exit 0")});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_TRUE(r.err.starts_with("kesback: ")) << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+        EXPECT_FALSE(s.has("log"));
+        EXPECT_FALSE(s.has("canary"));
+    }
+}
+
+TEST(Kesback, WithoutADrawingNameNothingRuns) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{""},
+          std::vector<std::string>{"", "c"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        Scratch s;
+        Result r = s.run({args, s.recorder("exit 0", "exit 0")});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_TRUE(r.err.starts_with("usage: kesback ")) << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+        EXPECT_FALSE(s.has("log"));
+    }
+}
+
+TEST(Kesback, LongNamesAreComposedWhole) {
+    std::string plain(4000, 'A');
+    Scratch s;
+    Result r = s.run({{plain, "cs"}, s.recorder("exit 0", "exit 0")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(s.log(), (std::vector<std::string>{"[/c][back " + plain + "  C S]"}));
+
+    std::string quoted;
+    for (int i = 0; i < 1000; ++i) quoted += "'a b$";
+    Scratch sh;
+    sh.stand_in("kespass", "");
+    sh.stand_in("back", "");
+    r = sh.run({{quoted}, std::nullopt});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(sh.log(),
+              (std::vector<std::string>{"kespass[" + quoted + "][H]", "back[" + quoted + "]"}));
+}
+
+}  // namespace
+}  // namespace kesback
