@@ -27,6 +27,11 @@ std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Key
     });
 }
 
+// NEXT on every menu of a pass after its first one, which leads on to the next pass.
+Keys through_later_menus() {
+    return fkey(10) + fkey(10);  // Configuration Menu, Title Block Menu
+}
+
 TEST(FirstMenu, ChosenByTheCommandLine) {
     struct Case {
         std::vector<std::string_view> args;
@@ -61,12 +66,12 @@ TEST(FirstMenu, LaterPassesChooseByTheCurrentName) {
 
     Rig second_pass;
     second_pass.ed.current_name.assign("C:\\KESTRA");
-    start(second_pass, {"OTHER"}, fkey(10));
+    start(second_pass, {"OTHER"}, fkey(10) + through_later_menus());
     EXPECT_EQ(second_pass.text(20), "Equipment Menu");
 
     Rig other;
     other.ed.current_name.assign("c:\\kestra\\other");
-    start(other, {}, fkey(10));
+    start(other, {}, fkey(10) + through_later_menus());
     EXPECT_EQ(other.text(20), "File Menu");
 }
 
@@ -165,7 +170,7 @@ TEST(Quit, FunctionKeyStays) {
     EXPECT_EQ(again.text(23), "WARNING - Changes will be lost if they have not been saved");
 
     Rig next;
-    start(next, {}, fkey(1) + fkey(10) + fkey(1) + enter());
+    start(next, {}, fkey(1) + fkey(10) + through_later_menus() + fkey(1) + enter());
     EXPECT_EQ(next.ed.menu_pass, 4);  // two passes, each counted by the cycle and the menu
 }
 
