@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "kescfg/drawing/drawing_menus.h"
 #include "kescfg/params/config_files.h"
 #include "kescfg/shell/first_menus.h"
 #include "kescfg/shell/handlers.h"
@@ -52,6 +53,9 @@ void menu_cycle(Editor& ed) {
     for (;;) {
         count_pass(ed);
         run_first_menu(ed);
+        configuration_menu(ed);
+        title_block_menu(ed);
+        // The library menus and the Bill of Materials Menu follow here.
     }
 }
 

@@ -30,6 +30,11 @@ std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Key
     });
 }
 
+// NEXT on every menu of a pass after its first one, which leads on to the next pass.
+Keys through_later_menus() {
+    return fkey(10) + fkey(10);  // Configuration Menu, Title Block Menu
+}
+
 TEST(FirstMenu, ChosenByTheCommandLine) {
     struct Case {
         std::vector<std::string_view> args;
@@ -60,12 +65,14 @@ TEST(FirstMenu, LaterPassesChooseByTheCurrentName) {
     // A LOAD of a name that does not open, left with F10, keeps the name for the next pass.
     Rig to_equipment;
     start(to_equipment, {"OTHER"},
-          fkey(6) + esc() + keys("c:\\kestra") + enter() + enter() + fkey(10));
+          fkey(6) + esc() + keys("c:\\kestra") + enter() + enter() + fkey(10) +
+              through_later_menus());
     EXPECT_EQ(to_equipment.ed.current_name.view(), "C:\\KESTRA");
     EXPECT_EQ(to_equipment.text(20), "Equipment Menu");
 
     Rig to_file;
-    start(to_file, {}, fkey(6) + esc() + keys("other") + enter() + enter() + fkey(10));
+    start(to_file, {},
+          fkey(6) + esc() + keys("other") + enter() + enter() + fkey(10) + through_later_menus());
     EXPECT_EQ(to_file.text(20), "File Menu");
 }
 
@@ -164,7 +171,7 @@ TEST(Quit, FunctionKeyStays) {
     EXPECT_EQ(again.text(23), "WARNING - Changes will be lost if they have not been saved");
 
     Rig next;
-    start(next, {}, fkey(1) + fkey(10) + fkey(1) + enter());
+    start(next, {}, fkey(1) + fkey(10) + through_later_menus() + fkey(1) + enter());
     EXPECT_EQ(next.ed.menu_pass, 4);  // two passes, each counted by the cycle and the menu
 }
 

@@ -129,6 +129,12 @@ bool shows_quit_on_a_first_menu(const PtySession& s, const std::string& typed) {
     return shows_quit(s, equipment_menu(), typed) || shows_quit(s, file_menu(), typed);
 }
 
+// NEXT on every menu of a pass after its first one, which leads on to the next pass; f10 is F10
+// as the terminal sends it.
+void through_later_menus(PtySession& s, const char* f10) {
+    for (int menus = 0; menus < 2; ++menus) s.send(f10);  // Configuration, Title Block
+}
+
 bool blank(const PtySession& s, int rows = kRows, int cols = kCols) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -388,15 +394,16 @@ struct KeyFormCase {
 
 class E2eFunctionKeyForms : public KescfgRun, public ::testing::WithParamInterface<KeyFormCase> {};
 
-// NEXT starts the next pass of the menu cycle, which opens with the Equipment Menu or the File
-// Menu as the configuration name in hand says; either way the keys of the next menu work. NEXT
-// during the QUIT confirmation leaves it for that menu.
+// NEXT on every menu starts the next pass of the menu cycle, which opens with the Equipment Menu
+// or the File Menu as the configuration name in hand says; either way the keys of the next menu
+// work. NEXT during the QUIT confirmation leaves it for the next menu.
 TEST_P(E2eFunctionKeyForms, NextStartsTheNextPassAndQuitOpensTheConfirmation) {
     const KeyFormCase& c = GetParam();
     PtySession& s = start(on_terminal(c.term));
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
 
     s.send(c.f10);
+    through_later_menus(s, c.f10);
     s.send(c.f1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
         << "NEXT, then QUIT" << dump(s);
@@ -406,6 +413,7 @@ TEST_P(E2eFunctionKeyForms, NextStartsTheNextPassAndQuitOpensTheConfirmation) {
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, "AB"); }, kWaitMs))
         << dump(s);
     s.send(c.f10);
+    through_later_menus(s, c.f10);
     ASSERT_TRUE(s.wait_until([&] { return shows_a_first_menu(s); }, kWaitMs))
         << "NEXT during the confirmation" << dump(s);
     EXPECT_EQ(colour_faults(s), "");
@@ -450,6 +458,7 @@ TEST_P(E2eCycle, NextLeadsBackToTheMenuOfTheLoadedConfiguration) {
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
 
     s.send(kXtermF10);
+    through_later_menus(s, kXtermF10);
     s.send(kXtermF1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
         << dump(s);

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kescfg/drawing/drawing_menus.h"
+#include "kescfg/shell/cycle.h"
+#include "kescfg/test_rig.h"
+
+namespace kescfg {
+namespace {
+
+using platform::backspace;
+using platform::enter;
+using platform::esc;
+using platform::ext;
+using platform::fkey;
+using platform::keys;
+using platform::Keys;
+
+constexpr char kLabels1[] =
+    "F1 F1           F3 F3           F5 F5           F7 F7                      ";
+constexpr char kLabels2[] =
+    "F2 F2           F4 F4           F6 F6           F8 F8           NEXT F10   ";
+constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
+
+class TitleBlockMenu : public ::testing::Test {
+protected:
+    void SetUp() override { own_texts(); }
+    // Every parameter holds a text of its own, so that a write to the wrong one shows.
+    void own_texts() {
+        for (std::size_t i = 0; i < kParamCount; ++i)
+            rig.ed.params.at(i).assign("v" + std::to_string(i));
+    }
+    // Runs the menu on the keys; gives its result when it returned.
+    std::optional<std::uint8_t> run(const Keys& script) {
+        std::optional<std::uint8_t> result;
+        rig.run(script, [&] { result = title_block_menu(rig.ed); });
+        return result;
+    }
+    std::vector<std::string> others_changed(Param p) const {
+        std::vector<std::string> changed;
+        for (std::size_t i = 0; i < kParamCount; ++i) {
+            if (i != static_cast<std::size_t>(p) && rig.ed.params.get(i) != "v" + std::to_string(i))
+                changed.emplace_back(param_table[i].key);
+        }
+        return changed;
+    }
+    int lit_cells() const {
+        int n = 0;
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) n += rig.attr(r, c) == 0x70;
+        return n;
+    }
+    Rig rig;
+};
+
+TEST_F(TitleBlockMenu, PaintsItsScreen) {
+    rig.ed.params[Param::kF1].assign("MY DRAWING");
+    rig.ed.params[Param::kF8].assign("");
+    run({});
+    const char* values[8] = {"F1=MY DRAWING", "F2=v12", "F3=v13", "F4=v14",
+                             "F5=v15",        "F6=v16", "F7=v17", "F8="};
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(rig.text(r), values[r - 1]) << "row " << r;
+    for (int r = 9; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
+    EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
+    EXPECT_EQ(rig.text(20), "Title Block Menu");
+    EXPECT_EQ(rig.row(21), kLabels1 + std::string(5, ' '));
+    EXPECT_EQ(rig.row(22), kLabels2 + std::string(5, ' '));
+    EXPECT_EQ(rig.text(23), "");
+    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(25), "");
+    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_EQ(rig.ed.menu_pass, 0);
+}
+
+// Each key edits its field: label lit and prompt shown while it runs, the text stored on Enter
+// and the value row reprinted.
+TEST_F(TitleBlockMenu, EachKeyEditsItsField) {
+    struct Case {
+        int key;
+        Param field;
+        int row;
+        int col;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {1, Param::kF1, 21, 1, "Enter the F1 parameter,  the drawing name"},
+        {2, Param::kF2, 22, 1, "Enter the F2 parameter,  the drawing number"},
+        {3, Param::kF3, 21, 17, "Enter the F3 parameter,  the revision name"},
+        {4, Param::kF4, 22, 17, "Enter the F4 parameter,  the drawing date"},
+        {5, Param::kF5, 21, 33, "Enter the F5 parameter, the maximum page number"},
+        {6, Param::kF6, 22, 33, "Enter the F6 parameter"},
+        {7, Param::kF7, 21, 49, "Enter the F7 parameter"},
+        {8, Param::kF8, 22, 49, "Enter the F8 parameter"},
+    };
+    for (const Case& c : cases) {
+        std::string word = "F" + std::to_string(c.key);
+        SCOPED_TRACE(word);
+        own_texts();
+        std::string old(rig.ed.params.get(c.field));
+
+        EXPECT_FALSE(run(fkey(c.key)).has_value());
+        EXPECT_EQ(rig.text(24), c.prompt);
+        EXPECT_EQ(rig.text(25), old);
+        EXPECT_EQ(rig.row(c.row).substr(c.col - 1, 2), word);
+        EXPECT_EQ(rig.attr(c.row, c.col), 0x70);
+        EXPECT_EQ(rig.attr(c.row, c.col + 1), 0x70);
+        EXPECT_EQ(lit_cells(), 2);
+
+        EXPECT_FALSE(run(fkey(c.key) + keys(" new") + enter()).has_value());
+        EXPECT_EQ(rig.ed.params.get(c.field), old + " NEW");
+        EXPECT_EQ(rig.text(c.key), word + "=" + old + " NEW");  // value row n for field Fn
+        EXPECT_EQ(rig.text(24), kPrompt);
+        EXPECT_EQ(lit_cells(), 0);
+        EXPECT_EQ(others_changed(c.field), std::vector<std::string>{});
+    }
+}
+
+TEST_F(TitleBlockMenu, StoresWhatTheLineEditorGives) {
+    struct Case {
+        int key;
+        Param field;
+        const char* loaded;
+        Keys typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {1, Param::kF1, "OLD", esc(), ""},
+        {2, Param::kF2, "", {}, ""},
+        {3, Param::kF3, "rev a", {}, "rev a"},
+        {4, Param::kF4, "1/2/", keys("99 ok"), "1/2/99 OK"},
+        {5, Param::kF5, "", keys("twelve"), "TWELVE"},
+        {5, Param::kF5, "12", backspace() + backspace() + keys("-x"), "-X"},
+        {6, Param::kF6, "", keys(std::string(71, 'a')), std::string(70, 'A')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        own_texts();
+        rig.ed.params[c.field].assign(c.loaded);
+        EXPECT_FALSE(run(fkey(c.key) + c.typed + enter()).has_value());
+        EXPECT_EQ(rig.ed.params.get(c.field), c.stored);
+        EXPECT_EQ(rig.text(c.key), "F" + std::to_string(c.key) + "=" + c.stored);
+        EXPECT_EQ(others_changed(c.field), std::vector<std::string>{});
+    }
+}
+
+TEST_F(TitleBlockMenu, F9DoesNothing) {
+    for (const Keys& before : {Keys{}, fkey(1) + keys("AB")}) {
+        EXPECT_FALSE(run(before + fkey(9)).has_value());
+        EXPECT_EQ(rig.text(24), kPrompt);
+        EXPECT_EQ(rig.text(25), "");
+        EXPECT_EQ(lit_cells(), 0);
+        EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
+        EXPECT_EQ(rig.text(1), "F1=v11");
+        EXPECT_EQ(rig.row(21).substr(53), std::string(27, ' '));
+    }
+}
+
+TEST_F(TitleBlockMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
+    rig.ed.params[Param::kF4].assign("1 MAY");
+    EXPECT_FALSE(run(fkey(1) + keys("A") + fkey(4)).has_value());
+    EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
+    EXPECT_EQ(rig.text(24), "Enter the F4 parameter,  the drawing date");
+    EXPECT_EQ(rig.text(25), "1 MAY");
+    EXPECT_EQ(rig.attr(21, 1), 0x07);
+    EXPECT_EQ(rig.attr(22, 17), 0x70);
+
+    // The entry's own key starts it again from the stored value.
+    EXPECT_FALSE(run(fkey(1) + keys("A") + fkey(1)).has_value());
+    EXPECT_EQ(rig.text(25), "v11");
+    EXPECT_EQ(rig.attr(21, 1), 0x70);
+
+    EXPECT_EQ(run(fkey(1) + keys("A") + fkey(10)), 0);
+    EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
+    EXPECT_EQ(lit_cells(), 0);
+}
+
+TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
+    EXPECT_EQ(run(fkey(10)), 0);
+    EXPECT_EQ(lit_cells(), 0);
+
+    EXPECT_FALSE(run(keys("abc1") + enter() + ext(platform::scan::kDown) +
+                     ext(platform::scan::kAltF1) + keys("x"))
+                     .has_value());
+    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(25), "");
+    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_EQ(others_changed(Param::kF1), std::vector<std::string>{});
+    EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
+}
+
+TEST(TitleBlockMenuInTheCycle, FollowsTheConfigurationMenu) {
+    WorkDir dir;  // no configuration file: Enter answers the message of the automatic load
+    Rig rig;
+    rig.run(enter() + fkey(10) + fkey(10) + fkey(2) + keys("D-100") + enter(), [&] {
+        start_up(rig.ed, {});
+        menu_cycle(rig.ed);
+    });
+    EXPECT_EQ(rig.text(20), "Title Block Menu");
+    EXPECT_EQ(rig.ed.params.get(Param::kF2), "D-100");
+    EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
+}
+
+}  // namespace
+}  // namespace kescfg
