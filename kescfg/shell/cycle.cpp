@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "kescfg/lists/list_menus.h"
 #include "kescfg/shell/first_menus.h"
 #include "kescfg/shell/handlers.h"
 
@@ -50,6 +51,9 @@ void menu_cycle(Editor& ed) {
     for (;;) {
         count_pass(ed);
         run_first_menu(ed);
+        library_menu(ed);
+        library_menu_part2(ed);
+        bom_menu(ed);
     }
 }
 

@@ -20,6 +20,15 @@ using platform::fkey;
 using platform::keys;
 using platform::Keys;
 
+// NEXT on every menu of a pass, which leads to the first menu of the next pass.
+const char* const kPassTitles[] = {"Equipment Menu", "Library Menu", "Library Menu Part 2",
+                                   "Bill of Materials Menu"};
+Keys next_pass() {
+    Keys k;
+    for (std::size_t i = 0; i < std::size(kPassTitles); ++i) k += fkey(10);
+    return k;
+}
+
 std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Keys& script) {
     return rig.run(script, [&] {
         start_up(rig.ed, args);
@@ -61,13 +70,27 @@ TEST(FirstMenu, LaterPassesChooseByTheCurrentName) {
 
     Rig second_pass;
     second_pass.ed.current_name.assign("C:\\KESTRA");
-    start(second_pass, {"OTHER"}, fkey(10));
+    start(second_pass, {"OTHER"}, next_pass());
     EXPECT_EQ(second_pass.text(20), "Equipment Menu");
 
     Rig other;
     other.ed.current_name.assign("c:\\kestra\\other");
-    start(other, {}, fkey(10));
+    start(other, {}, next_pass());
     EXPECT_EQ(other.text(20), "File Menu");
+}
+
+TEST(Cycle, NextLeadsThroughTheMenusInOrder) {
+    Keys nexts;
+    for (const char* title : kPassTitles) {
+        Rig rig;
+        start(rig, {}, nexts);
+        EXPECT_EQ(rig.text(20), title);
+        nexts += fkey(10);
+    }
+    Rig rig;
+    rig.ed.current_name.assign("KESTRA");  // as the automatic load leaves it
+    start(rig, {}, nexts);
+    EXPECT_EQ(rig.text(20), kPassTitles[0]);
 }
 
 TEST(EquipmentMenu, Screen) {
@@ -165,7 +188,7 @@ TEST(Quit, FunctionKeyStays) {
     EXPECT_EQ(again.text(23), "WARNING - Changes will be lost if they have not been saved");
 
     Rig next;
-    start(next, {}, fkey(1) + fkey(10) + fkey(1) + enter());
+    start(next, {}, fkey(1) + next_pass() + fkey(1) + enter());
     EXPECT_EQ(next.ed.menu_pass, 4);  // two passes, each counted by the cycle and the menu
 }
 
@@ -173,7 +196,7 @@ TEST(MenuPass, NeverComesBackToOne) {
     Rig rig;
     rig.ed.menu_pass = 0xFFFE;
     Keys nexts;
-    for (int i = 0; i < 5; ++i) nexts += fkey(10);
+    for (int i = 0; i < 5; ++i) nexts += next_pass();
     start(rig, {}, nexts);
     EXPECT_EQ(rig.ed.menu_pass, 0xFFFF);
 }
