@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "kescfg/drawing/drawing_menus.h"
+#include "kescfg/lists/list_menus.h"
 #include "kescfg/params/config_files.h"
 #include "kescfg/shell/first_menus.h"
 #include "kescfg/shell/handlers.h"
@@ -55,7 +56,9 @@ void menu_cycle(Editor& ed) {
         run_first_menu(ed);
         configuration_menu(ed);
         title_block_menu(ed);
-        // The library menus and the Bill of Materials Menu follow here.
+        library_menu(ed);
+        library_menu_part2(ed);
+        bom_menu(ed);
     }
 }
 

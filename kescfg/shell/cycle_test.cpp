@@ -20,6 +20,16 @@ using platform::fkey;
 using platform::keys;
 using platform::Keys;
 
+// NEXT on every menu of a pass, which leads to the first menu of the next pass.
+const char* const kPassTitles[] = {"Equipment Menu",      "Configuration Menu",
+                                   "Title Block Menu",    "Library Menu",
+                                   "Library Menu Part 2", "Bill of Materials Menu"};
+Keys next_pass() {
+    Keys k;
+    for (std::size_t i = 0; i < std::size(kPassTitles); ++i) k += fkey(10);
+    return k;
+}
+
 // Starts the editor in an empty directory: the first key answers the message that the
 // configuration file is not there.
 std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Keys& script) {
@@ -28,11 +38,6 @@ std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Key
         start_up(rig.ed, args);
         menu_cycle(rig.ed);
     });
-}
-
-// NEXT on every menu of a pass after its first one, which leads on to the next pass.
-Keys through_later_menus() {
-    return fkey(10) + fkey(10);  // Configuration Menu, Title Block Menu
 }
 
 TEST(FirstMenu, ChosenByTheCommandLine) {
@@ -65,15 +70,26 @@ TEST(FirstMenu, LaterPassesChooseByTheCurrentName) {
     // A LOAD of a name that does not open, left with F10, keeps the name for the next pass.
     Rig to_equipment;
     start(to_equipment, {"OTHER"},
-          fkey(6) + esc() + keys("c:\\kestra") + enter() + enter() + fkey(10) +
-              through_later_menus());
+          fkey(6) + esc() + keys("c:\\kestra") + enter() + enter() + next_pass());
     EXPECT_EQ(to_equipment.ed.current_name.view(), "C:\\KESTRA");
     EXPECT_EQ(to_equipment.text(20), "Equipment Menu");
 
     Rig to_file;
-    start(to_file, {},
-          fkey(6) + esc() + keys("other") + enter() + enter() + fkey(10) + through_later_menus());
+    start(to_file, {}, fkey(6) + esc() + keys("other") + enter() + enter() + next_pass());
     EXPECT_EQ(to_file.text(20), "File Menu");
+}
+
+TEST(Cycle, NextLeadsThroughTheMenusInOrder) {
+    Keys nexts;
+    for (const char* title : kPassTitles) {
+        Rig rig;
+        start(rig, {}, nexts);
+        EXPECT_EQ(rig.text(20), title);
+        nexts += fkey(10);
+    }
+    Rig rig;
+    start(rig, {}, nexts);
+    EXPECT_EQ(rig.text(20), kPassTitles[0]);
 }
 
 TEST(EquipmentMenu, Screen) {
@@ -171,7 +187,7 @@ TEST(Quit, FunctionKeyStays) {
     EXPECT_EQ(again.text(23), "WARNING - Changes will be lost if they have not been saved");
 
     Rig next;
-    start(next, {}, fkey(1) + fkey(10) + through_later_menus() + fkey(1) + enter());
+    start(next, {}, fkey(1) + next_pass() + fkey(1) + enter());
     EXPECT_EQ(next.ed.menu_pass, 4);  // two passes, each counted by the cycle and the menu
 }
 
@@ -179,7 +195,7 @@ TEST(MenuPass, NeverComesBackToOne) {
     Rig rig;
     rig.ed.menu_pass = 0xFFFE;
     Keys nexts;
-    for (int i = 0; i < 5; ++i) nexts += fkey(10);
+    for (int i = 0; i < 5; ++i) nexts += next_pass();
     start(rig, {}, nexts);
     EXPECT_EQ(rig.ed.menu_pass, 0xFFFF);
 }

@@ -2,6 +2,7 @@
 // counter and the shared edit buffer. main makes one for the run; each test makes its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "kescfg/params/fixed_text.h"
@@ -34,6 +35,9 @@ struct Editor {
     // It stops at its top instead of wrapping, so that it can never come back to 1.
     std::uint16_t menu_pass = 0;
     FixedText<79> edit_buf;
+    // The halves of BOM1 to BOM3, valid while the Bill of Materials Menu is shown.
+    std::array<FixedText<79>, 3> bom_first;
+    std::array<FixedText<79>, 3> bom_last;
 };
 
 // Adds one to menu_pass, stopping at its largest value.

@@ -57,6 +57,14 @@ constexpr int kInputRow = 24;
 constexpr char kXtermF1[] = "\x1bOP";
 constexpr char kXtermF10[] = "\x1b[21~";
 
+// NEXT on every menu of a pass: the first menu, the Configuration and Title Block menus, the two
+// library menus and the Bill of Materials Menu, which leads to the first menu of the next pass.
+std::string next_pass(const std::string& f10) {
+    std::string keys;
+    for (int i = 0; i < 6; ++i) keys += f10;
+    return keys;
+}
+
 using Rows = std::vector<std::string>;
 
 std::string rtrim(std::string s) {
@@ -127,12 +135,6 @@ bool shows_a_first_menu(const PtySession& s) {
 
 bool shows_quit_on_a_first_menu(const PtySession& s, const std::string& typed) {
     return shows_quit(s, equipment_menu(), typed) || shows_quit(s, file_menu(), typed);
-}
-
-// NEXT on every menu of a pass after its first one, which leads on to the next pass; f10 is F10
-// as the terminal sends it.
-void through_later_menus(PtySession& s, const char* f10) {
-    for (int menus = 0; menus < 2; ++menus) s.send(f10);  // Configuration, Title Block
 }
 
 bool blank(const PtySession& s, int rows = kRows, int cols = kCols) {
@@ -402,8 +404,7 @@ TEST_P(E2eFunctionKeyForms, NextStartsTheNextPassAndQuitOpensTheConfirmation) {
     PtySession& s = start(on_terminal(c.term));
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
 
-    s.send(c.f10);
-    through_later_menus(s, c.f10);
+    s.send(next_pass(c.f10));
     s.send(c.f1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
         << "NEXT, then QUIT" << dump(s);
@@ -412,8 +413,7 @@ TEST_P(E2eFunctionKeyForms, NextStartsTheNextPassAndQuitOpensTheConfirmation) {
     s.send("ab");
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, "AB"); }, kWaitMs))
         << dump(s);
-    s.send(c.f10);
-    through_later_menus(s, c.f10);
+    s.send(next_pass(c.f10));
     ASSERT_TRUE(s.wait_until([&] { return shows_a_first_menu(s); }, kWaitMs))
         << "NEXT during the confirmation" << dump(s);
     EXPECT_EQ(colour_faults(s), "");
@@ -457,8 +457,7 @@ TEST_P(E2eCycle, NextLeadsBackToTheMenuOfTheLoadedConfiguration) {
     PtySession& s = start(st);
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
 
-    s.send(kXtermF10);
-    through_later_menus(s, kXtermF10);
+    s.send(next_pass(kXtermF10));
     s.send(kXtermF1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
         << dump(s);
