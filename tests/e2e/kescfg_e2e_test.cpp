@@ -55,6 +55,7 @@ constexpr int kPromptRow = 23;
 constexpr int kInputRow = 24;
 
 constexpr char kXtermF1[] = "\x1bOP";
+constexpr char kXtermF8[] = "\x1b[19~";
 constexpr char kXtermF10[] = "\x1b[21~";
 
 // NEXT on every menu of a pass: the first menu, the Configuration and Title Block menus, the two
@@ -205,6 +206,7 @@ struct Start {
     int rows = kRows;
     int cols = kCols;
     bool job_control = false;
+    bool empty_config = true;  // give the automatic load an empty configuration file
 };
 
 Start on_terminal(const char* term, const char* lang = "C.UTF-8") {
@@ -254,7 +256,8 @@ class KescfgRun : public ::testing::Test {
 protected:
     PtySession& start(const Start& st = {}) {
         std::string config = st.args.size() == 1 ? st.args[0] : "KESTRA";
-        write_empty_config(std::filesystem::path(dir_.path()) / (config + ".CFG"));
+        if (st.empty_config)
+            write_empty_config(std::filesystem::path(dir_.path()) / (config + ".CFG"));
         PtyOptions o;
         o.argv = {KESCFG_PATH};
         o.argv.insert(o.argv.end(), st.args.begin(), st.args.end());
@@ -466,8 +469,78 @@ TEST_P(E2eCycle, NextLeadsBackToTheMenuOfTheLoadedConfiguration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, E2eCycle,
-                         ::testing::Values(CycleCase{"OtherName", {"OTHER"}, true}),
+                         ::testing::Values(CycleCase{"NoName", {}, false},
+                                           CycleCase{"OtherName", {"OTHER"}, true}),
                          case_name<CycleCase>);
+
+// --- Configuration files ---
+
+class E2eFiles : public KescfgRun {
+protected:
+    std::string read(const std::string& name) const {
+        std::ifstream in(std::filesystem::path(dir_.path()) / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(std::filesystem::path(dir_.path()) / name, std::ios::binary) << bytes;
+    }
+};
+
+// The example, copied as a DOS disk would give it (in small letters), is found by the automatic
+// load; saved again unchanged it keeps every byte and no second file appears beside it.
+TEST_F(E2eFiles, LoadsTheExampleAndSavesItBackByteForByte) {
+    std::ifstream in(EXAMPLE_CONFIG, std::ios::binary);
+    const std::string example{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    write("kestra.cfg", example);
+    Start st;
+    st.empty_config = false;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kTitleRow) == "Equipment Menu"; }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(s.row_text(0), "PRINT=C:\\KESTRA\\DRV\\PD04.DRV") << dump(s);
+    EXPECT_EQ(s.row_text(kPromptRow), "ENTER FUNCTION NUMBER");
+
+    s.send(std::string(kXtermF8) + "\r");
+    ASSERT_TRUE(
+        s.wait_until([&] { return s.row_text(kPromptRow).starts_with("FILE ALREADY"); }, kWaitMs))
+        << dump(s);
+    s.send(" ");
+    ASSERT_TRUE(
+        s.wait_until([&] { return s.row_text(kPromptRow) == "ENTER FUNCTION NUMBER"; }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(read("kestra.cfg"), example);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir_.path()) / "KESTRA.CFG"));
+
+    // SAVE under another name: written, and the File Menu takes over.
+    s.send(kXtermF8);
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
+        << dump(s);
+    s.send("\x1b");  // alone: Esc followed at once by a letter is that letter with Alt
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow).empty(); }, kWaitMs)) << dump(s);
+    s.send("copy\r");
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, file_menu()); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(read("COPY.CFG"), example);
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, file_menu(), ""); }, kWaitMs)) << dump(s);
+    confirm_quit(s);
+}
+
+TEST_F(E2eFiles, MissingFileIsReportedWithItsNameAndTheMenuFollows) {
+    Start st;
+    st.args = {"sub\\missing"};
+    st.empty_config = false;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until(
+        [&] { return s.row_text(kPromptRow) == "sub\\missing.CFG  FILE NOT FOUND, PRESS ENTER"; },
+        kWaitMs))
+        << dump(s);
+    EXPECT_EQ(s.row_text(kTitleRow), "");
+    s.send("\r");
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, file_menu()); }, kWaitMs)) << dump(s);
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, file_menu(), ""); }, kWaitMs)) << dump(s);
+    confirm_quit(s);
+}
 
 // --- Input that is no key ---
 
