@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kescfg/shell/editor.h"
 #include "platform/dos.h"
@@ -49,6 +50,41 @@ struct Rig {
     // The cursor, 1-based.
     int cursor_row() const { return video.cursor_row() + 1; }
     int cursor_col() const { return video.cursor_col() + 1; }
+    // The cells not in the normal attribute, as "row,col".
+    std::vector<std::string> lit_cells() const {
+        std::vector<std::string> lit;
+        for (int r = 1; r <= platform::kRows; ++r)
+            for (int c = 1; c <= platform::kCols; ++c)
+                if (attr(r, c) != platform::kNormalAttr) lit.push_back(cell_name(r, c));
+        return lit;
+    }
+    // The n cells from row, col on, named as lit_cells names them.
+    static std::vector<std::string> cells(int row, int col, std::size_t n) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(cell_name(row, col + static_cast<int>(i)));
+        return out;
+    }
+    static std::string cell_name(int r, int c) {
+        return std::to_string(r) + "," + std::to_string(c);
+    }
+
+    // Gives every parameter a text of its own ("V0" to "V34"), so that a write to the wrong one
+    // shows in others_changed.
+    void own_texts() {
+        for (std::size_t i = 0; i < kParamCount; ++i) ed.params.at(i).assign(own_text(i));
+    }
+    static std::string own_text(std::size_t i) { return "V" + std::to_string(i); }
+    // The keys of the parameters other than p that no longer hold their own text.
+    std::vector<std::string> others_changed(Param p) const {
+        std::vector<std::string> changed;
+        for (std::size_t i = 0; i < kParamCount; ++i) {
+            if (i != static_cast<std::size_t>(p) && ed.params.get(i) != own_text(i))
+                changed.emplace_back(param_table[i].key);
+        }
+        return changed;
+    }
+
     bool screen_blank() const {
         for (int r = 0; r < platform::kRows; ++r)
             for (int c = 0; c < platform::kCols; ++c)

@@ -27,32 +27,12 @@ constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 
 class ConfigurationMenu : public ::testing::Test {
 protected:
-    void SetUp() override { own_texts(); }
-    // Every parameter holds a text of its own, so that a write to the wrong one shows.
-    void own_texts() {
-        for (std::size_t i = 0; i < kParamCount; ++i)
-            rig.ed.params.at(i).assign("V" + std::to_string(i));
-    }
+    void SetUp() override { rig.own_texts(); }
     // Runs the menu on the keys; gives its result when it returned.
     std::optional<std::uint8_t> run(const Keys& script) {
         std::optional<std::uint8_t> result;
         rig.run(script, [&] { result = configuration_menu(rig.ed); });
         return result;
-    }
-    // The parameters other than p that no longer hold their own text.
-    std::vector<std::string> others_changed(Param p) const {
-        std::vector<std::string> changed;
-        for (std::size_t i = 0; i < kParamCount; ++i) {
-            if (i != static_cast<std::size_t>(p) && rig.ed.params.get(i) != "V" + std::to_string(i))
-                changed.emplace_back(param_table[i].key);
-        }
-        return changed;
-    }
-    int lit_cells() const {
-        int n = 0;
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c) n += rig.attr(r, c) == 0x70;
-        return n;
     }
     Rig rig;
 };
@@ -73,7 +53,7 @@ TEST_F(ConfigurationMenu, PaintsItsScreen) {
     EXPECT_EQ(rig.text(23), "");
     EXPECT_EQ(rig.text(24), kPrompt);
     EXPECT_EQ(rig.text(25), "");
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.ed.menu_pass, 0);
 }
 
@@ -109,9 +89,7 @@ TEST_F(ConfigurationMenu, EachKeyStartsItsEntry) {
         EXPECT_EQ(rig.cursor_row(), 25);
         EXPECT_EQ(rig.cursor_col(), 8);
         EXPECT_EQ(rig.row(c.row).substr(c.col - 1, std::string(c.word).size()), c.word);
-        for (std::size_t i = 0; i < std::string(c.word).size(); ++i)
-            EXPECT_EQ(rig.attr(c.row, c.col + static_cast<int>(i)), 0x70);
-        EXPECT_EQ(lit_cells(), static_cast<int>(std::string(c.word).size()));
+        EXPECT_EQ(rig.lit_cells(), Rig::cells(c.row, c.col, std::string(c.word).size()));
     }
 }
 
@@ -168,7 +146,7 @@ TEST_F(ConfigurationMenu, NumberEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.typed + "\"");
-        own_texts();
+        rig.own_texts();
         std::string before(rig.ed.params.get(c.option));
         std::string key(key_of(c.option));
         EXPECT_FALSE(run(fkey(c.key) + esc() + keys(c.typed) + enter()).has_value());
@@ -182,7 +160,7 @@ TEST_F(ConfigurationMenu, NumberEntries) {
             EXPECT_EQ(rig.text(c.row), key + before);
             EXPECT_EQ(rig.text(24), kIllegal);
         }
-        EXPECT_EQ(others_changed(c.option), std::vector<std::string>{});
+        EXPECT_EQ(rig.others_changed(c.option), std::vector<std::string>{});
     }
 }
 
@@ -243,7 +221,7 @@ TEST_F(ConfigurationMenu, SwitchEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(key_of(c.option)) + c.loaded);
-        own_texts();
+        rig.own_texts();
         rig.ed.params[c.option].assign(c.loaded);
         std::string key(key_of(c.option));
         EXPECT_FALSE(run(fkey(c.key) + c.typed + enter()).has_value());
@@ -256,7 +234,7 @@ TEST_F(ConfigurationMenu, SwitchEntries) {
             EXPECT_EQ(rig.text(c.row), key + c.loaded);
             EXPECT_EQ(rig.text(24), kIllegal);
         }
-        EXPECT_EQ(others_changed(c.option), std::vector<std::string>{});
+        EXPECT_EQ(rig.others_changed(c.option), std::vector<std::string>{});
     }
 }
 
@@ -270,7 +248,7 @@ TEST_F(ConfigurationMenu, FirstLabelReadsWihdrOnceF1HasRun) {
 
     run(fkey(1) + esc() + keys("ON") + enter());
     EXPECT_EQ(rig.row(21), "WIHDR" + std::string(kLabels1).substr(5) + std::string(5, ' '));
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_TRUE(rig.lit_cells().empty());
 
     run({});  // painted again
     EXPECT_EQ(rig.row(21).substr(0, 8), "WIDHR F1");
@@ -300,20 +278,20 @@ TEST_F(ConfigurationMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
     // F10 there leaves the menu at once.
     EXPECT_EQ(run(fkey(3) + keys("12") + fkey(10)), 0);
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "7");
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_TRUE(rig.lit_cells().empty());
 }
 
 TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_EQ(run(fkey(10)), 0);
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_TRUE(rig.lit_cells().empty());
 
     EXPECT_FALSE(run(keys("abc5") + enter() + ext(platform::scan::kUp) +
                      ext(platform::scan::kShiftF1) + keys("x"))
                      .has_value());
     EXPECT_EQ(rig.text(24), kPrompt);
     EXPECT_EQ(rig.text(25), "");
-    EXPECT_EQ(lit_cells(), 0);
-    EXPECT_EQ(others_changed(Param::kPanx), std::vector<std::string>{});
+    EXPECT_TRUE(rig.lit_cells().empty());
+    EXPECT_EQ(rig.others_changed(Param::kPanx), std::vector<std::string>{});
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "V3");
 }
 

@@ -26,31 +26,12 @@ constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 
 class TitleBlockMenu : public ::testing::Test {
 protected:
-    void SetUp() override { own_texts(); }
-    // Every parameter holds a text of its own, so that a write to the wrong one shows.
-    void own_texts() {
-        for (std::size_t i = 0; i < kParamCount; ++i)
-            rig.ed.params.at(i).assign("v" + std::to_string(i));
-    }
+    void SetUp() override { rig.own_texts(); }
     // Runs the menu on the keys; gives its result when it returned.
     std::optional<std::uint8_t> run(const Keys& script) {
         std::optional<std::uint8_t> result;
         rig.run(script, [&] { result = title_block_menu(rig.ed); });
         return result;
-    }
-    std::vector<std::string> others_changed(Param p) const {
-        std::vector<std::string> changed;
-        for (std::size_t i = 0; i < kParamCount; ++i) {
-            if (i != static_cast<std::size_t>(p) && rig.ed.params.get(i) != "v" + std::to_string(i))
-                changed.emplace_back(param_table[i].key);
-        }
-        return changed;
-    }
-    int lit_cells() const {
-        int n = 0;
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c) n += rig.attr(r, c) == 0x70;
-        return n;
     }
     Rig rig;
 };
@@ -59,8 +40,8 @@ TEST_F(TitleBlockMenu, PaintsItsScreen) {
     rig.ed.params[Param::kF1].assign("MY DRAWING");
     rig.ed.params[Param::kF8].assign("");
     run({});
-    const char* values[8] = {"F1=MY DRAWING", "F2=v12", "F3=v13", "F4=v14",
-                             "F5=v15",        "F6=v16", "F7=v17", "F8="};
+    const char* values[8] = {"F1=MY DRAWING", "F2=V12", "F3=V13", "F4=V14",
+                             "F5=V15",        "F6=V16", "F7=V17", "F8="};
     for (int r = 1; r <= 8; ++r) EXPECT_EQ(rig.text(r), values[r - 1]) << "row " << r;
     for (int r = 9; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
     EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
@@ -70,7 +51,7 @@ TEST_F(TitleBlockMenu, PaintsItsScreen) {
     EXPECT_EQ(rig.text(23), "");
     EXPECT_EQ(rig.text(24), kPrompt);
     EXPECT_EQ(rig.text(25), "");
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.ed.menu_pass, 0);
 }
 
@@ -97,7 +78,7 @@ TEST_F(TitleBlockMenu, EachKeyEditsItsField) {
     for (const Case& c : cases) {
         std::string word = "F" + std::to_string(c.key);
         SCOPED_TRACE(word);
-        own_texts();
+        rig.own_texts();
         std::string old(rig.ed.params.get(c.field));
 
         EXPECT_FALSE(run(fkey(c.key)).has_value());
@@ -106,14 +87,14 @@ TEST_F(TitleBlockMenu, EachKeyEditsItsField) {
         EXPECT_EQ(rig.row(c.row).substr(c.col - 1, 2), word);
         EXPECT_EQ(rig.attr(c.row, c.col), 0x70);
         EXPECT_EQ(rig.attr(c.row, c.col + 1), 0x70);
-        EXPECT_EQ(lit_cells(), 2);
+        EXPECT_EQ(rig.lit_cells().size(), 2u);
 
         EXPECT_FALSE(run(fkey(c.key) + keys(" new") + enter()).has_value());
         EXPECT_EQ(rig.ed.params.get(c.field), old + " NEW");
         EXPECT_EQ(rig.text(c.key), word + "=" + old + " NEW");  // value row n for field Fn
         EXPECT_EQ(rig.text(24), kPrompt);
-        EXPECT_EQ(lit_cells(), 0);
-        EXPECT_EQ(others_changed(c.field), std::vector<std::string>{});
+        EXPECT_TRUE(rig.lit_cells().empty());
+        EXPECT_EQ(rig.others_changed(c.field), std::vector<std::string>{});
     }
 }
 
@@ -136,12 +117,12 @@ TEST_F(TitleBlockMenu, StoresWhatTheLineEditorGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        own_texts();
+        rig.own_texts();
         rig.ed.params[c.field].assign(c.loaded);
         EXPECT_FALSE(run(fkey(c.key) + c.typed + enter()).has_value());
         EXPECT_EQ(rig.ed.params.get(c.field), c.stored);
         EXPECT_EQ(rig.text(c.key), "F" + std::to_string(c.key) + "=" + c.stored);
-        EXPECT_EQ(others_changed(c.field), std::vector<std::string>{});
+        EXPECT_EQ(rig.others_changed(c.field), std::vector<std::string>{});
     }
 }
 
@@ -150,9 +131,9 @@ TEST_F(TitleBlockMenu, F9DoesNothing) {
         EXPECT_FALSE(run(before + fkey(9)).has_value());
         EXPECT_EQ(rig.text(24), kPrompt);
         EXPECT_EQ(rig.text(25), "");
-        EXPECT_EQ(lit_cells(), 0);
-        EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
-        EXPECT_EQ(rig.text(1), "F1=v11");
+        EXPECT_TRUE(rig.lit_cells().empty());
+        EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
+        EXPECT_EQ(rig.text(1), "F1=V11");
         EXPECT_EQ(rig.row(21).substr(53), std::string(27, ' '));
     }
 }
@@ -160,7 +141,7 @@ TEST_F(TitleBlockMenu, F9DoesNothing) {
 TEST_F(TitleBlockMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
     rig.ed.params[Param::kF4].assign("1 MAY");
     EXPECT_FALSE(run(fkey(1) + keys("A") + fkey(4)).has_value());
-    EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
+    EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
     EXPECT_EQ(rig.text(24), "Enter the F4 parameter,  the drawing date");
     EXPECT_EQ(rig.text(25), "1 MAY");
     EXPECT_EQ(rig.attr(21, 1), 0x07);
@@ -168,26 +149,26 @@ TEST_F(TitleBlockMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
 
     // The entry's own key starts it again from the stored value.
     EXPECT_FALSE(run(fkey(1) + keys("A") + fkey(1)).has_value());
-    EXPECT_EQ(rig.text(25), "v11");
+    EXPECT_EQ(rig.text(25), "V11");
     EXPECT_EQ(rig.attr(21, 1), 0x70);
 
     EXPECT_EQ(run(fkey(1) + keys("A") + fkey(10)), 0);
-    EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
+    EXPECT_TRUE(rig.lit_cells().empty());
 }
 
 TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_EQ(run(fkey(10)), 0);
-    EXPECT_EQ(lit_cells(), 0);
+    EXPECT_TRUE(rig.lit_cells().empty());
 
     EXPECT_FALSE(run(keys("abc1") + enter() + ext(platform::scan::kDown) +
                      ext(platform::scan::kAltF1) + keys("x"))
                      .has_value());
     EXPECT_EQ(rig.text(24), kPrompt);
     EXPECT_EQ(rig.text(25), "");
-    EXPECT_EQ(lit_cells(), 0);
-    EXPECT_EQ(others_changed(Param::kF1), std::vector<std::string>{});
-    EXPECT_EQ(rig.ed.params.get(Param::kF1), "v11");
+    EXPECT_TRUE(rig.lit_cells().empty());
+    EXPECT_EQ(rig.others_changed(Param::kF1), std::vector<std::string>{});
+    EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
 }
 
 TEST(TitleBlockMenuInTheCycle, FollowsTheConfigurationMenu) {

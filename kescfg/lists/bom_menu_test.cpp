@@ -36,21 +36,6 @@ std::optional<std::uint8_t> visit(Rig& rig, const Keys& script) {
     return result;
 }
 
-std::vector<std::string> lit_cells(const Rig& rig) {
-    std::vector<std::string> lit;
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c)
-            if (rig.attr(r, c) != 0x07) lit.push_back(std::to_string(r) + "," + std::to_string(c));
-    return lit;
-}
-
-std::vector<std::string> cells(int row, int col, std::size_t n) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < n; ++i)
-        out.push_back(std::to_string(row) + "," + std::to_string(col + static_cast<int>(i)));
-    return out;
-}
-
 TEST(BomMenu, Screen) {
     Rig rig;
     const std::string bom1 = counted(100);
@@ -94,7 +79,7 @@ TEST(BomMenu, Screen) {
     }
     EXPECT_EQ(rig.text(24), kAsk);
     EXPECT_EQ(rig.text(25), "");
-    EXPECT_TRUE(lit_cells(rig).empty());
+    EXPECT_TRUE(rig.lit_cells().empty());
     // The values stay whole while the menu is shown.
     EXPECT_EQ(rig.ed.params.get(Param::kBom1), bom1);
 }
@@ -129,7 +114,7 @@ TEST(BomMenu, KeysLightTheirWordWhileTheirEntryRuns) {
         Rig rig;
         for (Param p : kBoms) rig.ed.params[p].assign(first + last);
         visit(rig, fkey(c.key));
-        EXPECT_EQ(lit_cells(rig), cells(c.row, c.col, c.word.size()));
+        EXPECT_EQ(rig.lit_cells(), Rig::cells(c.row, c.col, c.word.size()));
         EXPECT_EQ(rig.text(24), c.prompt);
         EXPECT_EQ(rig.text(25), c.half);
         EXPECT_EQ(rig.cursor_col(), static_cast<int>(c.half.size()) + 1);
@@ -143,7 +128,7 @@ TEST(BomMenu, KeysWithoutActionDoNothing) {
         EXPECT_FALSE(visit(rig, fkey(key)).has_value());
         EXPECT_EQ(rig.text(24), kAsk);
         EXPECT_FALSE(rig.video.cursor_visible());
-        EXPECT_TRUE(lit_cells(rig).empty());
+        EXPECT_TRUE(rig.lit_cells().empty());
         EXPECT_EQ(rig.ed.params.get(Param::kBom1), "HEADING");
     }
 }

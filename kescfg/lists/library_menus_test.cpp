@@ -52,22 +52,6 @@ std::vector<std::string> libraries(const Rig& rig) {
 
 const std::vector<std::string> kFull = {"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9"};
 
-// Every cell of the label rows that is lit, as "row,col".
-std::vector<std::string> lit_cells(const Rig& rig) {
-    std::vector<std::string> lit;
-    for (int r = 21; r <= 22; ++r)
-        for (int c = 1; c <= 80; ++c)
-            if (rig.attr(r, c) != 0x07) lit.push_back(std::to_string(r) + "," + std::to_string(c));
-    return lit;
-}
-
-std::vector<std::string> cells(int row, int col, std::size_t n) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < n; ++i)
-        out.push_back(std::to_string(row) + "," + std::to_string(col + static_cast<int>(i)));
-    return out;
-}
-
 TEST(LibraryMenus, Screens) {
     struct Word {
         const char* text;
@@ -149,7 +133,7 @@ TEST(LibraryMenus, Screens) {
         EXPECT_EQ(rig.text(23), "");
         EXPECT_EQ(rig.text(24), kAsk);
         EXPECT_EQ(rig.text(25), "");
-        EXPECT_TRUE(lit_cells(rig).empty());
+        EXPECT_TRUE(rig.lit_cells().empty());
     }
 }
 
@@ -185,7 +169,7 @@ TEST(LibraryMenus, KeysLightTheirWordWhileTheirActionRuns) {
         Rig rig;
         fill(rig, kFull);
         visit(rig, c.menu, fkey(c.key));
-        EXPECT_EQ(lit_cells(rig), cells(c.row, c.col, c.word.size()));
+        EXPECT_EQ(rig.lit_cells(), Rig::cells(c.row, c.col, c.word.size()));
         EXPECT_EQ(rig.text(24), c.prompt);
         EXPECT_EQ(rig.text(25), c.input);
         EXPECT_TRUE(rig.video.cursor_visible());
@@ -217,7 +201,7 @@ TEST(LibraryMenus, KeysWithoutActionDoNothing) {
         EXPECT_EQ(rig.text(24), kAsk);
         EXPECT_EQ(rig.text(25), "");
         EXPECT_FALSE(rig.video.cursor_visible());
-        EXPECT_TRUE(lit_cells(rig).empty());
+        EXPECT_TRUE(rig.lit_cells().empty());
     }
 }
 
@@ -245,7 +229,7 @@ TEST(LibraryMenus, EntryStoresWhatTheLineEditorGives) {
         EXPECT_EQ(rig.text(3), "LIBR3=" + c.stored);
         EXPECT_EQ(rig.text(4), "LIBR4=L4");
         EXPECT_EQ(rig.text(24), kAsk);
-        EXPECT_TRUE(lit_cells(rig).empty());
+        EXPECT_TRUE(rig.lit_cells().empty());
     }
 }
 
@@ -256,7 +240,7 @@ TEST(LibraryMenus, FunctionKeyDuringEntryKeepsTheValueAndRunsNext) {
     EXPECT_EQ(libraries(rig), kFull);
     EXPECT_EQ(rig.text(1), "LIBR1=L1");
     EXPECT_EQ(rig.text(24), entry_prompt(3));
-    EXPECT_EQ(lit_cells(rig), cells(21, 17, 5));
+    EXPECT_EQ(rig.lit_cells(), Rig::cells(21, 17, 5));
 
     Rig next;
     fill(next, kFull);
@@ -307,7 +291,7 @@ TEST(LibraryMenus, PositionIsAskedAgainWithoutMessage) {
         EXPECT_EQ(rig.text(24), c.prompt);
         EXPECT_EQ(rig.text(25), "");
         EXPECT_TRUE(rig.video.cursor_visible());
-        EXPECT_EQ(lit_cells(rig), cells(c.word_row, 49, 6));
+        EXPECT_EQ(rig.lit_cells(), Rig::cells(c.word_row, 49, 6));
     }
 }
 
@@ -332,7 +316,7 @@ TEST(LibraryMenus, FunctionKeyAtThePositionCancels) {
     visit(rig, library_menu, fkey(7) + keys("3") + fkey(8));
     EXPECT_EQ(libraries(rig), kFull);
     EXPECT_EQ(rig.text(24), kDeletePrompt);
-    EXPECT_EQ(lit_cells(rig), cells(22, 49, 6));
+    EXPECT_EQ(rig.lit_cells(), Rig::cells(22, 49, 6));
 
     Rig next;
     fill(next, kFull);
@@ -349,7 +333,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
     const char* after_delete[] = {"B", "", "", "", "", "", "", longer.c_str(), ""};
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(del.text(n), key_text(n) + after_delete[n - 1]);
     EXPECT_EQ(del.text(24), kAsk);
-    EXPECT_TRUE(lit_cells(del).empty());
+    EXPECT_TRUE(del.lit_cells().empty());
 
     const char* after_insert[] = {"A", "", longer.c_str(), "C", "", "", "", "", ""};
     for (const Keys& typed : {Keys{}, keys("new") + enter()}) {
@@ -363,7 +347,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
         } else {
             EXPECT_EQ(ins.text(2), "LIBR2=NEW");
             EXPECT_EQ(ins.text(24), kAsk);
-            EXPECT_TRUE(lit_cells(ins).empty());
+            EXPECT_TRUE(ins.lit_cells().empty());
         }
     }
 }
@@ -375,7 +359,7 @@ TEST(LibraryMenus, InsertStaysLitUntilItsEntryHasFinished) {
     EXPECT_EQ(rig.text(24), entry_prompt(3));
     EXPECT_EQ(rig.text(25), "");
     EXPECT_EQ(rig.cursor_col(), 1);
-    EXPECT_EQ(lit_cells(rig), cells(21, 49, 6));
+    EXPECT_EQ(rig.lit_cells(), Rig::cells(21, 49, 6));
 
     // A function key ends the entry: the list stays shifted with the new place empty, INSERT goes
     // dark and the key's action runs.
@@ -386,7 +370,7 @@ TEST(LibraryMenus, InsertStaysLitUntilItsEntryHasFinished) {
     EXPECT_EQ(libraries(other), shifted);
     EXPECT_EQ(other.text(3), "LIBR3=");
     EXPECT_EQ(other.text(24), entry_prompt(5));
-    EXPECT_EQ(lit_cells(other), cells(21, 33, 5));
+    EXPECT_EQ(other.lit_cells(), Rig::cells(21, 33, 5));
 
     Rig next;
     fill(next, kFull);
