@@ -1,0 +1,444 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/scripted.h"
+#include "platform/video.h"
+#include "platform/work_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Outcome = Files::Outcome;
+
+// The user that permission tests run as when the tests run as root, who may write anything.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+// Counts the reads of file contents, and can make reads fail from a given call on.
+struct CountingCalls : FileCalls {
+    int reads = 0;
+    std::size_t bytes = 0;
+    int fail_from = 0;  // the first read that fails, counted from 1; 0 for none
+    int error = 0;
+
+    ssize_t read(int fd, void* buf, std::size_t n) override {
+        ++reads;
+        if (fail_from != 0 && reads >= fail_from) {
+            // Fails once, so that a retried call would succeed.
+            fail_from = 0;
+            errno = error;
+            return -1;
+        }
+        ssize_t got = FileCalls::read(fd, buf, n);
+        if (got > 0) bytes += static_cast<std::size_t>(got);
+        return got;
+    }
+};
+
+// Creates the entries in the working directory: a name ending in '/' is a directory, any other
+// a file, with its directories.
+void create(const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        fs::path p = entry;
+        if (entry.ends_with('/')) {
+            fs::create_directories(p);
+        } else {
+            if (p.has_parent_path()) fs::create_directories(p.parent_path());
+            std::ofstream(p, std::ios::binary) << "x";
+        }
+    }
+}
+
+// Every name under the working directory, as relative paths, sorted; links are not followed.
+std::vector<std::string> tree() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator("."))
+        found.push_back(entry.path().lexically_relative(".").string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string backslashed(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return static_cast<mode_t>(-1);
+    return st.st_mode & 07777;
+}
+
+// Runs body in a child process, as the unprivileged user when the tests run as root, and gives
+// the child's exit code, or minus the signal that ended it. 255 means that the switch to the
+// other user failed.
+int in_child(bool unprivileged, const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (unprivileged && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0 ||
+                ::geteuid() != kNobody)
+                ::_exit(255);
+        }
+        ::_exit(body());
+    }
+    if (pid < 0) return -1000;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1001;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// An outcome packed into an exit code, so that a child can report it.
+int packed(Outcome o) {
+    return static_cast<int>(o.stage) * 64 + std::min(o.error, 63);
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    Video video;
+    ScriptedKeyboard keyboard;
+    Dos dos{video, keyboard};
+    Files files{dos};
+    WorkDir dir;
+};
+
+TEST_F(FilesTest, DosPathFindsEachComponentWhateverItsLetterCase) {
+    struct Case {
+        std::vector<std::string> entries;
+        std::string name;
+        std::string path;
+        bool absolute = false;  // both taken below the work directory's absolute path
+    };
+    // All 64 spellings of a name: the order of a directory rarely gives the first one first.
+    std::vector<std::string> every_spelling;
+    for (unsigned bits = 0; bits < 64; ++bits) {
+        std::string name = "kestra";
+        for (unsigned i = 0; i < 6; ++i) {
+            if (bits & (1u << i)) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+        }
+        every_spelling.push_back(name + ".cfg");
+    }
+    const Case cases[] = {
+        {{"Sub/Kestra.cfg"}, "SUB\\KESTRA.CFG", "Sub/Kestra.cfg"},
+        {{"Sub/Kestra.cfg"}, "Sub\\Kestra.cfg", "Sub/Kestra.cfg"},
+        // The exact spelling is taken where it exists, though another one sorts first.
+        {{"KESTRA.CFG", "kestra.cfg"}, "kestra.cfg", "kestra.cfg"},
+        {{"KESTRA.CFG", "kestra.cfg"}, "KESTRA.CFG", "KESTRA.CFG"},
+        // Of several others, the first by byte order, in whatever order they were made.
+        {{"kESTRA.CFG", "Kestra.cfg", "KeStRa.CfG"}, "KESTRA.cfg", "KeStRa.CfG"},
+        {{"KeStRa.CfG", "Kestra.cfg", "kESTRA.CFG"}, "KESTRA.cfg", "KeStRa.CfG"},
+        {every_spelling, "kestra.CFG", "KESTRA.cfg"},
+        {{"sub/a", "SUB/b"}, "Sub\\B", "SUB/b"},
+        // A new file keeps its spelling; the directories on its way have theirs.
+        {{"Sub/"}, "SUB\\New.Cfg", "Sub/New.Cfg"},
+        {{"Sub/Kestra.cfg"}, "sub\\Kestra.cfgx", "Sub/Kestra.cfgx"},
+        // Past a directory that does not exist nothing is looked up.
+        {{"Sub/Kestra.cfg"}, "NOPE\\SUB\\KESTRA.CFG", "NOPE/SUB/KESTRA.CFG"},
+        {{"Sub/"}, "SUB\\NOPE\\SUB", "Sub/NOPE/SUB"},
+        {{"Sub/Kestra.cfg"}, "SUB\\KESTRA.CFG", "Sub/Kestra.cfg", true},
+        {{"Sub/Kestra.cfg", "Other/"},
+         ".\\OTHER\\..\\SUB\\.\\KESTRA.CFG",
+         "./Other/../Sub/./Kestra.cfg"},
+        {{"Sub/Kestra.cfg"}, "SUB\\\\KESTRA.CFG", "Sub/Kestra.cfg"},
+    };
+    for (const Case& c : cases) {
+        WorkDir here;
+        create(c.entries);
+        std::string name = c.name;
+        std::string path = c.path;
+        if (c.absolute) {
+            // The directories from the root on are spelt in capitals too.
+            name = upper(backslashed(here.path().string())) + "\\" + name;
+            path = here.path().string() + "/" + path;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_EQ(dos_path(name), path);
+    }
+}
+
+TEST_F(FilesTest, ReadTextFindsTheFileWhateverItsLetterCase) {
+    dir.write("kestra.cfg",
+              "PRINT=X\r\nGRAPH=EGA\r\n\x1a"
+              "AFTER\r\n");
+    std::array<char, 4096> text;
+    std::optional<std::size_t> size = files.read_text("KESTRA.CFG", text);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(std::string(text.data(), *size), "PRINT=X\nGRAPH=EGA\n");
+    EXPECT_TRUE(files.exists("KESTRA.CFG"));
+    EXPECT_FALSE(files.read_text("OTHER.CFG", text).has_value());
+    EXPECT_FALSE(files.exists("OTHER.CFG"));
+}
+
+TEST_F(FilesTest, ReadTextRefusesWhatIsNoRegularFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"directory", [] { fs::create_directory("kestra.cfg"); }},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("kestra.cfg", 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir here;
+        c.make();
+        EXPECT_FALSE(files.exists("KESTRA.CFG"));
+        // In a child, so that an open that waits for a writer ends through the alarm.
+        int code = in_child(false, [&] {
+            ::alarm(20);
+            std::array<char, 4096> text;
+            return files.read_text("KESTRA.CFG", text).has_value() ? 1 : 0;
+        });
+        EXPECT_NE(code, -SIGALRM) << "the read waited";
+        EXPECT_EQ(code, 0) << "the read gave a text";
+    }
+}
+
+TEST_F(FilesTest, ReadTextReadsOnlyAsMuchOfTheFileAsItKeeps) {
+    struct Case {
+        const char* what;
+        std::size_t leading_crs;
+    };
+    const Case cases[] = {{"text from the start", 0}, {"text after many CR bytes", 300000}};
+    std::string lines;
+    while (lines.size() < (1u << 20)) lines += "LIBR" + std::to_string(lines.size() % 10) + "=X\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = std::string(c.leading_crs, '\r') + lines;
+        dir.write("BIG.CFG", bytes);
+        CountingCalls calls;
+        files.use_calls(calls);
+        std::vector<char> text(4096);
+        std::optional<std::size_t> size = files.read_text("BIG.CFG", text);
+        ASSERT_EQ(size, 4096u);
+        EXPECT_EQ(std::string(text.data(), 4096), lines.substr(0, 4096));
+        // A read call takes about 4096 bytes; the file is never read to its end.
+        EXPECT_LE(calls.reads, static_cast<int>(c.leading_crs / 4096) + 3);
+        EXPECT_LE(calls.bytes, c.leading_crs + 65536);
+        EXPECT_LT(calls.bytes, bytes.size());
+    }
+}
+
+TEST_F(FilesTest, ReadErrorEndsTheText) {
+    struct Case {
+        int error;
+        std::string text;
+    };
+    // A read interrupted by a signal is made again; any other failure ends the text.
+    const Case cases[] = {{EINTR, "PRINT=X\nGRAPH=Y\n"}, {EIO, "PRINT=X\n"}, {EBADF, "PRINT=X\n"}};
+    dir.write("KESTRA.CFG", "PRINT=X\r\n" + std::string(1u << 20, '\r') + "GRAPH=Y\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        CountingCalls calls;
+        calls.fail_from = 2;
+        calls.error = c.error;
+        files.use_calls(calls);
+        std::array<char, 4096> text;
+        std::optional<std::size_t> size = files.read_text("KESTRA.CFG", text);
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(std::string(text.data(), *size), c.text);
+    }
+}
+
+TEST_F(FilesTest, ReplaceFollowsSymbolicLinks) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+        std::vector<std::string> entries;
+        std::string name;
+        std::string file;  // the file that gets the text
+        std::vector<std::string> tree;
+    };
+    const Case cases[] = {
+        {{{"KESTRA.CFG", "data/real.cfg"}},
+         {"data/real.cfg"},
+         "KESTRA.CFG",
+         "data/real.cfg",
+         {"KESTRA.CFG", "data", "data/real.cfg"}},
+        // A relative link counts from its own directory.
+        {{{"sub/KESTRA.CFG", "../real.cfg"}},
+         {"real.cfg"},
+         "SUB\\KESTRA.CFG",
+         "real.cfg",
+         {"real.cfg", "sub", "sub/KESTRA.CFG"}},
+        {{{"KESTRA.CFG", "next"}, {"next", "data/real.cfg"}},
+         {"data/real.cfg"},
+         "kestra.cfg",
+         "data/real.cfg",
+         {"KESTRA.CFG", "data", "data/real.cfg", "next"}},
+        // A link to nothing yet: the file it names is made.
+        {{{"KESTRA.CFG", "made.cfg"}}, {}, "KESTRA.CFG", "made.cfg", {"KESTRA.CFG", "made.cfg"}},
+        {{{"KESTRA.CFG", "data/made.cfg"}},
+         {"data/"},
+         "KESTRA.CFG",
+         "data/made.cfg",
+         {"KESTRA.CFG", "data", "data/made.cfg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " -> " + c.file);
+        WorkDir here;
+        create(c.entries);
+        for (const auto& [link, to] : c.links) {
+            fs::path p = link;
+            if (p.has_parent_path()) fs::create_directories(p.parent_path());
+            fs::create_symlink(to, p);
+        }
+        Outcome o = files.replace_text(c.name, "PRINT=NEW\n");
+        EXPECT_EQ(o.stage, Outcome::kDone) << std::strerror(o.error);
+        EXPECT_EQ(here.read(c.file), "PRINT=NEW\r\n");
+        for (const auto& [link, to] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link), to);
+        }
+        EXPECT_EQ(tree(), c.tree);
+    }
+}
+
+TEST_F(FilesTest, ReplaceKeepsPermissionBitsAndLeavesNoTemporaryFile) {
+    struct Case {
+        std::optional<mode_t> before;  // nothing: no file yet
+        mode_t umask;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {0640, 022, 0640}, {0600, 022, 0600}, {0751, 022, 0751}, {0604, 077, 0604},
+        {{}, 022, 0644},   {{}, 077, 0600},   {{}, 0, 0666},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << "mode " << c.before.value_or(0) << " umask " << c.umask);
+        WorkDir here;
+        if (c.before) {
+            here.write("kestra.cfg", "OLD\r\n");
+            ASSERT_EQ(::chmod("kestra.cfg", *c.before), 0);
+        }
+        mode_t old_umask = ::umask(c.umask);
+        Outcome o = files.replace_text("KESTRA.CFG", "PRINT=NEW\n");
+        ::umask(old_umask);
+        EXPECT_EQ(o.stage, Outcome::kDone) << std::strerror(o.error);
+        std::string name = c.before ? "kestra.cfg" : "KESTRA.CFG";
+        EXPECT_EQ(mode_of(name), c.after);
+        EXPECT_EQ(here.read(name), "PRINT=NEW\r\n");
+        EXPECT_EQ(here.names(), std::vector<std::string>{name});
+    }
+}
+
+TEST_F(FilesTest, ReplaceThatMayNotWriteLeavesEverythingAsItWas) {
+    struct Case {
+        const char* what;
+        mode_t dir_mode;
+        std::optional<mode_t> file_mode;  // of d/KESTRA.CFG; nothing: no file
+    };
+    const Case cases[] = {
+        {"new file in a read-only directory", 0555, {}},
+        {"writable file in a read-only directory", 0555, 0666},
+        {"read-only file in a writable directory", 0777, 0444},
+    };
+    // The user of the child must reach the work directory.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory("d");
+        if (c.file_mode) {
+            dir.write("d/KESTRA.CFG", "OLD\r\n");
+            ASSERT_EQ(::chmod("d/KESTRA.CFG", *c.file_mode), 0);
+        }
+        ASSERT_EQ(::chmod("d", c.dir_mode), 0);
+        int code =
+            in_child(true, [&] { return packed(files.replace_text("D\\KESTRA.CFG", "NEW\n")); });
+        ::chmod("d", 0755);
+        ASSERT_NE(code, 255) << "could not run as user " << kNobody;
+        ASSERT_GE(code, 0) << "the child ended by signal " << -code;
+        EXPECT_EQ(code / 64, static_cast<int>(Outcome::kNotCreated));
+        EXPECT_EQ(code % 64, EACCES) << std::strerror(code % 64);
+        std::vector<std::string> names;
+        if (c.file_mode) {
+            EXPECT_EQ(dir.read("d/KESTRA.CFG"), "OLD\r\n");
+            names = {"d", "d/KESTRA.CFG"};
+        } else {
+            names = {"d"};
+        }
+        EXPECT_EQ(tree(), names);
+        fs::remove_all("d");
+    }
+}
+
+TEST_F(FilesTest, ReplaceRefusesWhatIsNoRegularFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int error;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"directory", [] { fs::create_directory("KESTRA.CFG"); }, EISDIR, fs::file_type::directory},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("KESTRA.CFG", 0644), 0); }, EPERM, fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir here;
+        c.make();
+        Outcome o = files.replace_text("KESTRA.CFG", "NEW\n");
+        EXPECT_EQ(o.stage, Outcome::kNotCreated);
+        EXPECT_EQ(o.error, c.error) << std::strerror(o.error);
+        EXPECT_EQ(fs::symlink_status("KESTRA.CFG").type(), c.type);
+        EXPECT_EQ(tree(), std::vector<std::string>{"KESTRA.CFG"});
+    }
+}
+
+TEST_F(FilesTest, ReplaceWritesEachLineEndAsCrLfAndEveryOtherByteAsGiven) {
+    std::string every_byte;
+    for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+    std::string every_byte_written = every_byte;
+    every_byte_written.insert(10, "\r");
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"PRINT=X\nMOUSE=5,5\n\x1a", "PRINT=X\r\nMOUSE=5,5\r\n\x1a"},
+        {"\n\n", "\r\n\r\n"},
+        {"A\r\nB\r", "A\r\r\nB\r"},
+        {"NO LINE END", "NO LINE END"},
+        {std::string("A\0B\n", 4), std::string("A\0B\r\n", 5)},
+        {every_byte, every_byte_written},
+    };
+    for (const auto& [text, bytes] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        // A longer old file, so that any of its bytes left behind shows.
+        std::string old;
+        for (int i = 0; i < 100; ++i) old += "OLD CONTENT\r\n";
+        dir.write("KESTRA.CFG", old);
+        Outcome o = files.replace_text("KESTRA.CFG", text);
+        EXPECT_EQ(o.stage, Outcome::kDone) << std::strerror(o.error);
+        EXPECT_EQ(dir.read("KESTRA.CFG"), bytes);
+    }
+}
+
+}  // namespace
+}  // namespace platform
