@@ -79,7 +79,9 @@ protected:
         std::optional<std::uint8_t> result;
         rig.ed.menu_pass = 2;
         exit_code = rig.run(script, [&] { result = f(rig.ed); });
-        if (result) EXPECT_EQ(rig.keyboard.remaining(), 0u) << "keys left after the action";
+        if (result) {
+            EXPECT_EQ(rig.keyboard.remaining(), 0u) << "keys left after the action";
+        }
         return result;
     }
     // Runs the editor from the start, in the work directory.
