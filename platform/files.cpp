@@ -76,7 +76,7 @@ std::string follow_links(std::string path) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         char link[4096];
         ssize_t n = ::readlink(path.c_str(), link, sizeof link);
-        if (n < 0 || static_cast<std::size_t>(n) == sizeof link) return path;
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof link) return path;
         std::string to(link, static_cast<std::size_t>(n));
         if (to.front() != '/') to = directory_of(path) + "/" + to;
         path = to;
