@@ -58,8 +58,6 @@ TEST(BomMenu, Screen) {
         "BOM1  F1        BOM2  F3        BOM3  F5                                  ";
     const std::string label2 =
         "BOM1+ F2        BOM2+ F4        BOM3+ F6                      NEXT F10   ";
-    ASSERT_EQ(label1.size(), 74u);
-    ASSERT_EQ(label2.size(), 73u);
     EXPECT_EQ(rig.row(21), label1 + blanks(6));
     EXPECT_EQ(rig.row(22), label2 + blanks(7));
     struct Word {

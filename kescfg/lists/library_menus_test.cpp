@@ -121,8 +121,6 @@ TEST(LibraryMenus, Screens) {
         for (int r = 10; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
         EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
         EXPECT_EQ(rig.text(20), c.title);
-        ASSERT_EQ(c.label1.size(), 75u);
-        ASSERT_EQ(c.label2.size(), 75u);
         EXPECT_EQ(rig.row(21), c.label1 + std::string(5, ' '));
         EXPECT_EQ(rig.row(22), c.label2 + std::string(5, ' '));
         for (const Word& w : c.words) {

@@ -40,10 +40,17 @@ std::uint8_t alpha(Editor& ed) {
 std::uint8_t beta(Editor& ed) {
     return record(ed, "BETA", 22, 17);
 }
-// Hands F4 (BETA) back, as an entry ended by a function key does.
+// Hands F4 (BETA) back, as an entry ended by a function key does, leaving its prompt and input.
 std::uint8_t alpha_then_beta(Editor& ed) {
     record(ed, "ALPHA", 21, 1);
+    ed.screen.print_at(24, 1, "LEFT BY ALPHA", "", true);
     return 62;
+}
+// Leaves a prompt and an input behind and hands back F2, which has no action.
+std::uint8_t scribble(Editor& ed) {
+    ed.screen.print_at(24, 1, "SOMETHING", "", true);
+    ed.screen.print_at(25, 1, "TYPED", "", true);
+    return 60;
 }
 std::uint8_t load_like(Editor& ed) {
     return record(ed, "LOAD", 22, 33);
@@ -52,10 +59,9 @@ std::uint8_t load_like(Editor& ed) {
 constexpr ValueRow kRows[] = {{1, Param::kPrint}, {2, Param::kMouse}};
 const MenuLayout kLayout{"Test Menu", "ALPHA F1        ", "        BETA F4", false, kRows};
 constexpr MenuKey kKeys[] = {
-    {59, "ALPHA", 21, 1, alpha},
-    {62, "BETA", 22, 17, beta},
-    {64, "LOAD", 22, 33, load_like, true},
-    {65, "CHAIN", 21, 49, alpha_then_beta},
+    {59, "ALPHA", 21, 1, alpha},           {62, "BETA", 22, 17, beta},
+    {64, "LOAD", 22, 33, load_like, true}, {65, "CHAIN", 21, 49, alpha_then_beta},
+    {67, "SCRIBBLE", 21, 65, scribble},
 };
 void note_enter(Editor& ed) {
     // Runs on the cleared screen, before the menu is painted.
@@ -104,18 +110,16 @@ TEST_F(MenuFrame, HighlightsTheWordWhileItsActionRuns) {
 }
 
 TEST_F(MenuFrame, PendingKeyRunsAtOnceWithoutThePrompt) {
-    rig.ed.screen.print_at(24, 1, "", "", true);
     run(fkey(7));
     ASSERT_EQ(log.calls, (std::vector<std::string>{"ALPHA", "BETA"}));
     EXPECT_EQ(log.word_attr[1], 0x70);
-    // BETA ran straight after ALPHA: row 24 still held nothing newer than the prompt of F7.
-    EXPECT_EQ(log.row24[1], "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(log.row24[1], "LEFT BY ALPHA");  // no prompt came between the two
 }
 
 TEST_F(MenuFrame, NextLeavesWithoutHighlight) {
     EXPECT_EQ(run(fkey(10)), 0);
     EXPECT_TRUE(log.calls.empty());
-    for (int c = 65; c <= 68; ++c) EXPECT_EQ(rig.attr(22, c), 0x07);
+    EXPECT_TRUE(rig.lit_cells().empty());
 
     log.give = 68;  // an action that hands F10 back leaves the menu too
     EXPECT_EQ(run(fkey(1)), 0);
@@ -138,11 +142,8 @@ TEST_F(MenuFrame, CharactersAndKeysWithoutActionDoNothing) {
     EXPECT_TRUE(log.calls.empty());
     EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
 
-    // An extended key without action prints the prompt again and blanks row 25.
-    run({});
-    rig.ed.screen.print_at(24, 1, "SOMETHING", "", true);
-    rig.ed.screen.print_at(25, 1, "TYPED", "", true);
-    run(fkey(2) + keys("x"));
+    // A key without action, here handed back, prints the prompt again and blanks row 25.
+    run(fkey(9) + keys("x"));
     EXPECT_TRUE(log.calls.empty());
     EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
     EXPECT_EQ(rig.text(25), "");
