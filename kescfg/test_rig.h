@@ -35,6 +35,16 @@ struct Rig {
         return std::nullopt;
     }
 
+    // Runs a menu or an action, on the screen as start-up leaves it (the cursor hidden). Gives
+    // its result when it returned before the keys ran out.
+    std::optional<std::uint8_t> visit(std::uint8_t (*f)(Editor&), const platform::Keys& keys) {
+        ed.screen.hide_cursor();
+        std::optional<std::uint8_t> result;
+        exit_code = run(keys, [&] { result = f(ed); });
+        return result;
+    }
+    std::optional<int> exit_code;  // of the last visit, when the program ended in it
+
     // Row r (1-based) as 80 characters, and without its trailing blanks.
     std::string row(int r) const {
         std::string text;

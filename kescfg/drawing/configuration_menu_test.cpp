@@ -28,11 +28,8 @@ constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 class ConfigurationMenu : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    // Runs the menu on the keys; gives its result when it returned.
     std::optional<std::uint8_t> run(const Keys& script) {
-        std::optional<std::uint8_t> result;
-        rig.run(script, [&] { result = configuration_menu(rig.ed); });
-        return result;
+        return rig.visit(configuration_menu, script);
     }
     Rig rig;
 };

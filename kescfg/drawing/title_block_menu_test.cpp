@@ -27,11 +27,8 @@ constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 class TitleBlockMenu : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    // Runs the menu on the keys; gives its result when it returned.
     std::optional<std::uint8_t> run(const Keys& script) {
-        std::optional<std::uint8_t> result;
-        rig.run(script, [&] { result = title_block_menu(rig.ed); });
-        return result;
+        return rig.visit(title_block_menu, script);
     }
     Rig rig;
 };

@@ -30,10 +30,7 @@ std::string blanks(std::size_t n) {
 }
 
 std::optional<std::uint8_t> visit(Rig& rig, const Keys& script) {
-    rig.ed.screen.hide_cursor();  // as start-up leaves it
-    std::optional<std::uint8_t> result;
-    rig.run(script, [&] { result = bom_menu(rig.ed); });
-    return result;
+    return rig.visit(bom_menu, script);
 }
 
 TEST(BomMenu, Screen) {

@@ -33,10 +33,7 @@ std::string key_text(int n) {
 
 // Runs one visit of a menu; the result is empty when the keys ran out before it returned.
 std::optional<std::uint8_t> visit(Rig& rig, MenuFn menu, const Keys& script) {
-    rig.ed.screen.hide_cursor();  // as start-up leaves it
-    std::optional<std::uint8_t> result;
-    rig.run(script, [&] { result = menu(rig.ed); });
-    return result;
+    return rig.visit(menu, script);
 }
 
 void fill(Rig& rig, const std::vector<std::string>& values) {

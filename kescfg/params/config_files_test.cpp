@@ -76,9 +76,9 @@ protected:
     }
     // Runs LOAD or SAVE as its menu key does, after the first visit of the run.
     std::optional<std::uint8_t> action(std::uint8_t (*f)(Editor&), const Keys& script) {
-        std::optional<std::uint8_t> result;
         rig.ed.menu_pass = 2;
-        exit_code = rig.run(script, [&] { result = f(rig.ed); });
+        std::optional<std::uint8_t> result = rig.visit(f, script);
+        exit_code = rig.exit_code;
         if (result) {
             EXPECT_EQ(rig.keyboard.remaining(), 0u) << "keys left after the action";
         }
