@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +38,11 @@ public:
     std::uint8_t read_key();
     // Function 01h: one keyboard code, echoed through standard output.
     std::uint8_t read_char_echo();
+    // Function 0Ah: a line typed at the cursor, echoed through standard output and ended by
+    // Enter, which is not stored. Backspace takes back the last character, Esc the whole line;
+    // extended keys are ignored. A character past line.size(), or a control code, is refused with
+    // the bell. Gives the number of characters stored in line.
+    std::size_t read_line(std::span<char> line);
     // Function 09h and standard output: text at the cursor through the teletype.
     void print_string(std::string_view text) { write_stdout(text); }
     void write_stdout(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "platform/text_mode.h"
 
@@ -174,15 +175,21 @@ auto Files::attempt(Call call) {
     }
 }
 
-std::optional<std::size_t> Files::read_text(std::string_view name, std::span<char> out) {
+int Files::open_for_reading(std::string_view name) {
     std::string path = dos_path(name);
     // Non-blocking, so that a FIFO of that name cannot hang the program; it is refused below.
     OpenFile file{*calls_, attempt([&] {
                       return calls_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
                   })};
-    if (file.fd < 0) return std::nullopt;
+    if (file.fd < 0) return -1;
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return std::exchange(file.fd, -1);
+}
+
+std::optional<std::size_t> Files::read_text(std::string_view name, std::span<char> out) {
+    OpenFile file{*calls_, open_for_reading(name)};
+    if (file.fd < 0) return std::nullopt;
 
     TextModeReader reader(out);
     char chunk[4096];
@@ -192,6 +199,11 @@ std::optional<std::size_t> Files::read_text(std::string_view name, std::span<cha
         reader.feed({chunk, static_cast<std::size_t>(n)});
     }
     return reader.size();
+}
+
+bool Files::opens_for_reading(std::string_view name) {
+    OpenFile file{*calls_, open_for_reading(name)};
+    return file.fd >= 0;
 }
 
 bool Files::exists(std::string_view name) {

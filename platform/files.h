@@ -51,6 +51,9 @@ public:
     // or nothing when the file does not open.
     std::optional<std::size_t> read_text(std::string_view name, std::span<char> out);
 
+    // True when a file of that name opens for reading; it is closed again at once.
+    bool opens_for_reading(std::string_view name);
+
     // True when a file of that name exists (a directory is no file).
     bool exists(std::string_view name);
 
@@ -69,6 +72,8 @@ private:
     // the user choose between retrying it and letting it fail.
     template <class Call>
     auto attempt(Call call);
+    // Opens a regular file for reading: gives its descriptor, or -1.
+    int open_for_reading(std::string_view name);
 
     Dos& dos_;
     FileCalls system_calls_;

@@ -196,6 +196,28 @@ TEST_F(FilesTest, ReadTextFindsTheFileWhateverItsLetterCase) {
     EXPECT_TRUE(files.exists("KESTRA.CFG"));
     EXPECT_FALSE(files.read_text("OTHER.CFG", text).has_value());
     EXPECT_FALSE(files.exists("OTHER.CFG"));
+    EXPECT_TRUE(files.opens_for_reading("KESTRA.CFG"));
+    EXPECT_FALSE(files.opens_for_reading("OTHER.CFG"));
+}
+
+TEST_F(FilesTest, OpensForReadingLeavesNoFileOpen) {
+    dir.write("pd04.drv", "");
+    int before = ::dup(0);
+    ::close(before);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(files.opens_for_reading("PD04.DRV"));
+    int after = ::dup(0);
+    ::close(after);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(FilesTest, OpensForReadingIsFalseForAFileThatMayNotBeRead) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    dir.write("PD04.DRV", "");
+    ASSERT_EQ(::chmod("PD04.DRV", 0200), 0);
+    int code = in_child(true, [&] { return files.opens_for_reading("PD04.DRV") ? 1 : 0; });
+    ASSERT_NE(code, 255) << "could not run as user " << kNobody;
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(files.exists("PD04.DRV"));
 }
 
 TEST_F(FilesTest, ReadTextRefusesWhatIsNoRegularFile) {
@@ -216,10 +238,11 @@ TEST_F(FilesTest, ReadTextRefusesWhatIsNoRegularFile) {
         int code = in_child(false, [&] {
             ::alarm(20);
             std::array<char, 4096> text;
+            if (files.opens_for_reading("KESTRA.CFG")) return 2;
             return files.read_text("KESTRA.CFG", text).has_value() ? 1 : 0;
         });
         EXPECT_NE(code, -SIGALRM) << "the read waited";
-        EXPECT_EQ(code, 0) << "the read gave a text";
+        EXPECT_EQ(code, 0) << (code == 2 ? "it opened for reading" : "the read gave a text");
     }
 }
 

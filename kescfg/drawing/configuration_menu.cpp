@@ -80,41 +80,20 @@ constexpr MenuKey kKeys[] = {
 
 const Menu kMenu{.layout = kLayout, .keys = kKeys};
 
-// The entry of one option: its value into edit_buf, then prompt and edit until the text passes
-// the check or a function key ends the input. A refused text stays in edit_buf for the next try.
-// A text longer than the option's buffer is refused too, so that it is never stored cut short.
-template <class Check>
-std::uint8_t checked_entry(Editor& ed, Param option, std::string_view prompt, int row,
-                           Check accepts) {
-    TextRef value = ed.params[option];
-    ed.edit_buf.assign(value.view());
-    for (;;) {
-        ed.screen.print_at(24, 1, prompt, "", true);
-        std::uint8_t result = edit_line(ed, false);
-        if (result != 0) return result;
-        std::string_view text = ed.edit_buf.view();
-        if (text.size() <= value.capacity() && accepts(text)) break;
-        ed.screen.print_at(24, 1, "ILLEGAL ENTRY, PRESS ENTER", "", true);
-        wait_key_press(ed);
-    }
-    value.assign(ed.edit_buf.view());
-    ed.screen.print_at(row, 1, key_of(option), value.view(), true);
-    return 0;
-}
-
 }  // namespace
 
 std::uint8_t numeric_entry(Editor& ed, Param option, std::string_view prompt, std::int16_t low,
                            std::int16_t high, int row) {
-    return checked_entry(ed, option, prompt, row, [&](std::string_view text) {
+    return enter_checked_param(ed, ed.params[option], prompt, row, key_of(option),
+                               [&](std::string_view text) {
         std::optional<std::int32_t> n = read_number(text);
         return n && *n >= low && *n <= high;
     });
 }
 
 std::uint8_t on_off_entry(Editor& ed, Param option, std::string_view prompt, int row) {
-    return checked_entry(ed, option, prompt, row,
-                         [](std::string_view text) { return text == "ON" || text == "OFF"; });
+    return enter_checked_param(ed, ed.params[option], prompt, row, key_of(option),
+                               [](std::string_view text) { return text == "ON" || text == "OFF"; });
 }
 
 std::uint8_t configuration_menu(Editor& ed) {

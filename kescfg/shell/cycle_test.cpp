@@ -179,7 +179,7 @@ TEST(Quit, FunctionKeyStays) {
     std::optional<int> code = start(rig, {}, fkey(1) + fkey(3));
     EXPECT_FALSE(code.has_value());
     EXPECT_EQ(rig.text(23), "");
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(24), "Enter path name of printer driver.");  // the printer selection
     EXPECT_EQ(rig.attr(21, 1), 0x07);
 
     Rig again;

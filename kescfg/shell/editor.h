@@ -35,6 +35,9 @@ struct Editor {
     // It stops at its top instead of wrapping, so that it can never come back to 1.
     std::uint16_t menu_pass = 0;
     FixedText<79> edit_buf;
+    // The number last read at the printer selection's number prompt, accepted or not; a line
+    // without a number selects it again.
+    std::int32_t last_printer_number = 0;
     // The halves of BOM1 to BOM3, valid while the Bill of Materials Menu is shown.
     std::array<FixedText<79>, 3> bom_first;
     std::array<FixedText<79>, 3> bom_last;

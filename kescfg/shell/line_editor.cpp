@@ -89,19 +89,18 @@ std::uint8_t edit_line(Editor& ed, bool start_empty) {
 
 std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
                               std::string_view key) {
-    ed.edit_buf.assign(value.view());
-    ed.screen.print_at(24, 1, prompt, "", true);
-    std::uint8_t result = edit_line(ed, false);
-    if (result != 0) return result;
-    value.assign(ed.edit_buf.view());
-    ed.screen.print_at(row, 1, key, value.view(), true);
-    return 0;
+    return enter_checked_param(ed, value, prompt, row, key, [](std::string_view) { return true; });
 }
 
 std::uint8_t wait_key_press(Editor& ed) {
     std::uint8_t code = ed.dos.read_key();
     if (code == 0) ed.dos.read_key();
     return code;
+}
+
+void refuse_entry(Editor& ed) {
+    ed.screen.print_at(24, 1, "ILLEGAL ENTRY, PRESS ENTER", "", true);
+    wait_key_press(ed);
 }
 
 }  // namespace kescfg

@@ -9,6 +9,7 @@
 namespace kescfg {
 namespace {
 
+using platform::backspace;
 using platform::enter;
 using platform::esc;
 using platform::ext;
@@ -180,13 +181,34 @@ TEST(EnterTextParam, StoresOnEnterAndKeepsOnFunctionKey) {
     EXPECT_EQ(rig.text(3), "PLOTC=");
 }
 
-TEST(EnterTextParam, NeverStoresMoreThanTheBufferHolds) {
-    Rig rig;
-    TextRef mouse = rig.ed.params[Param::kMouse];
-    rig.run(keys("1234567890") + enter(),
-            [&] { enter_text_param(rig.ed, mouse, "Enter sensitivity", 6, "MOUSE="); });
-    EXPECT_EQ(mouse.view(), "12345678");
-    EXPECT_TRUE(rig.ed.params.get(Param::kDiag).empty());
+// A text longer than the value holds is refused, never stored cut short, and asked for again
+// with the text kept.
+TEST(EnterTextParam, RefusesMoreThanTheValueHolds) {
+    const Keys too_long = keys("123456789") + enter();
+    for (const Keys& after : {Keys{}, fkey(3), fkey(3) + backspace() + enter()}) {
+        Rig rig;
+        TextRef mouse = rig.ed.params[Param::kMouse];
+        std::optional<std::uint8_t> result = rig.visit(
+            [](Editor& ed) {
+                return enter_text_param(ed, ed.params[Param::kMouse], "Enter sensitivity", 6,
+                                        "MOUSE=");
+            },
+            too_long + after);
+        if (after.codes().empty()) {
+            EXPECT_TRUE(mouse.empty());
+            EXPECT_EQ(rig.text(24), "ILLEGAL ENTRY, PRESS ENTER");
+        } else if (!result) {
+            // The key press after the message was consumed whole; the text is offered again.
+            EXPECT_EQ(rig.text(24), "Enter sensitivity");
+            EXPECT_EQ(rig.text(25), "123456789");
+            EXPECT_TRUE(mouse.empty());
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(mouse.view(), "12345678");
+            EXPECT_EQ(rig.text(6), "MOUSE=12345678");
+        }
+        EXPECT_TRUE(rig.ed.params.get(Param::kDiag).empty());
+    }
 }
 
 TEST(WaitKeyPress, ConsumesAWholeFunctionKey) {

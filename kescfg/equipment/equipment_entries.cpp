@@ -1,0 +1,58 @@
+#include "kescfg/equipment/equipment_actions.h"
+#include "kescfg/shell/line_editor.h"
+
+namespace kescfg {
+
+namespace {
+
+bool names_a_plotter(std::string_view text) {
+    std::string_view type = text.substr(0, 2);
+    return type == "HI" || type == "HP" || type == "RO";
+}
+
+}  // namespace
+
+std::uint8_t enter_plotter(Editor& ed) {
+    Screen& s = ed.screen;
+    ed.edit_buf.assign(ed.params[Param::kPlotter].view());
+    for (;;) {
+        s.print_at(23, 1, "Enter plotter type, HI (Houston Instrument),", " HP (Hewlett-Packard)",
+                   true);
+        s.print_at(24, 1, "or RO (Roland/Taxan)  with optional comma and init string",
+                   "  (HI,V3)", true);
+        std::uint8_t key = edit_line(ed, false);
+        if (key != 0) {
+            s.print_at(23, 1, "", "", true);
+            return key;
+        }
+        if (names_a_plotter(ed.edit_buf.view())) break;
+        refuse_entry(ed);
+    }
+    TextRef plotter = ed.params[Param::kPlotter];
+    plotter.assign(ed.edit_buf.view());
+    s.print_at(5, 1, key_of(Param::kPlotter), plotter.view(), true);
+    s.print_at(23, 1, "", "", true);
+    return 0;
+}
+
+std::uint8_t enter_plotc(Editor& ed) {
+    return enter_text_param(ed, ed.params[Param::kPlotc],
+                            "Enter com port number (1,2), a comma, and baud rate (0-7)", 3,
+                            key_of(Param::kPlotc));
+}
+
+// "MOUSE=" holds 8 characters: a longer text is refused and asked for again.
+std::uint8_t enter_mouse(Editor& ed) {
+    return enter_text_param(
+        ed, ed.params[Param::kMouse],
+        "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)", 6,
+        key_of(Param::kMouse));
+}
+
+std::uint8_t enter_prompt(Editor& ed) {
+    return enter_text_param(ed, ed.params[Param::kPrompt],
+                            "Enter the prompt -  floppy disk-based systems only", 4,
+                            key_of(Param::kPrompt));
+}
+
+}  // namespace kescfg

@@ -1,0 +1,126 @@
+#include <array>
+
+#include "kescfg/equipment/equipment_actions.h"
+#include "kescfg/equipment/numbered_list.h"
+#include "kescfg/shell/equipment_screen.h"
+#include "kescfg/shell/line_editor.h"
+#include "kescfg/shell/number_text.h"
+
+namespace kescfg {
+
+namespace {
+
+struct Printer {
+    std::string_view name;
+    std::string_view driver;
+};
+
+// Numbered from 1 in this order. The OKIDATA printers in IBM mode use the EPSON drivers.
+constexpr Printer printer_table[] = {
+    {"APPLE IMAGEWRITER NARROW", "PD01.DRV"},
+    {"APPLE IMAGEWRITER WIDE", "PD02.DRV"},
+    {"CANON LBP-8 A2", "PD03.DRV"},
+    {"EPSON 80 SERIES", "PD04.DRV"},
+    {"EPSON 100 SERIES", "PD05.DRV"},
+    {"EPSON LQ SERIES", "PD06.DRV"},
+    {"GENICOM 3000 SERIES", "PD07.DRV"},
+    {"HEWLETT-PACKARD LASERJET+", "PD08.DRV"},
+    {"IBM PROPRINTER NARROW", "PD09.DRV"},
+    {"IBM PROPRINTER WIDE", "PD10.DRV"},
+    {"IBM COLOR PRINTER", "PD11.DRV"},
+    {"OKIDATA 192 (NON-IBM)", "PD12.DRV"},
+    {"OKIDATA 192 (IBM)", "PD04.DRV"},
+    {"OKIDATA 193 (NON IBM)", "PD13.DRV"},
+    {"OKIDATA 193 (IBM)", "PD05.DRV"},
+    {"STAR 100 SERIES WIDE", "PD14.DRV"},
+    {"STAR NARROW", "PD15.DRV"},
+    {"TOSHIBA P340/P1340", "PD16.DRV"},
+    {"TOSHIBA P350/P351C MODEL 2/P1351", "PD17.DRV"},
+};
+constexpr int kPrinters = static_cast<int>(std::size(printer_table));
+
+constexpr std::size_t kDirectoryMost = 67;  // separator included
+constexpr std::size_t kNumberLineMost = 17;
+constexpr std::string_view kNumberPrompt =
+    "Select number of printer driver and press the enter key.";
+// The number line is echoed behind the prompt and may not run past the end of row 24.
+constexpr std::size_t kNumberLineRoom = platform::kCols - kNumberPrompt.size();
+
+// The directory of the driver chosen last: the value up to its last separator, when it names a
+// driver. A driver without a directory offers none.
+std::string_view offered_directory(std::string_view print) {
+    if (print.find(".DRV") == std::string_view::npos) return {};
+    std::size_t last = print.find_last_of("\\/");
+    return last == std::string_view::npos ? std::string_view{} : print.substr(0, last + 1);
+}
+
+// The separator that ends a directory: the backslash of DOS, or a slash for a directory written
+// with slashes only, as a path of this system is.
+std::string_view separator_for(std::string_view dir) {
+    bool slashes_only =
+        dir.find('/') != std::string_view::npos && dir.find('\\') == std::string_view::npos;
+    return slashes_only ? "/" : "\\";
+}
+
+// The path prompt on an empty screen, until the directory fits with its separator. A function
+// key ends the input as Enter does.
+void ask_directory(Editor& ed, FixedText<kDirectoryMost>& dir) {
+    ed.edit_buf.assign(offered_directory(ed.params[Param::kPrint].view()));
+    ed.screen.clear_screen();
+    for (;;) {
+        ed.screen.print_at(24, 1, "Enter path name of printer driver.", "", true);
+        edit_line(ed, false);
+        std::string_view typed = ed.edit_buf.view();
+        bool ended = typed.empty() || typed.ends_with('\\') || typed.ends_with('/');
+        if (typed.size() + (ended ? 0 : 1) <= kDirectoryMost) {
+            dir.assign(typed);
+            if (!ended) dir.append(separator_for(typed));
+            return;
+        }
+        refuse_entry(ed);
+    }
+}
+
+void show_printer_list(Editor& ed) {
+    ed.screen.clear_screen();
+    ed.screen.print_at(1, 1, "  PRINTER ADAPTER CONFIGURATION", "", true);
+    for (int i = 1; i <= kPrinters; ++i) print_list_row(ed, i, printer_table[i - 1].name);
+}
+
+// A line without a number selects the number read last again, which at the first selection of
+// the run is 0 and so refused.
+int ask_printer_number(Editor& ed) {
+    for (;;) {
+        ed.screen.print_at(24, 1, kNumberPrompt, "", true);
+        std::array<char, kNumberLineRoom> line;
+        std::size_t n = ed.dos.read_line(line);
+        if (n <= kNumberLineMost) {
+            if (std::optional<std::int32_t> number = read_number({line.data(), n}))
+                ed.last_printer_number = *number;
+            if (ed.last_printer_number >= 1 && ed.last_printer_number <= kPrinters)
+                return ed.last_printer_number;
+        }
+        refuse_entry(ed);
+    }
+}
+
+}  // namespace
+
+std::uint8_t select_printer(Editor& ed) {
+    FixedText<kDirectoryMost> dir;
+    ask_directory(ed, dir);
+    show_printer_list(ed);
+    int n = ask_printer_number(ed);
+    TextRef print = ed.params[Param::kPrint];
+    print.assign(dir.view());
+    print.append(printer_table[n - 1].driver);
+    if (!ed.files.opens_for_reading(print.view())) {
+        ed.screen.print_at(
+            24, 1, "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER", "", true);
+        wait_key_press(ed);
+    }
+    repaint_equipment_menu(ed);
+    return 0;
+}
+
+}  // namespace kescfg
