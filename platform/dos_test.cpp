@@ -28,8 +28,8 @@ TEST(DosLineInput, EchoesAndEditsTheLine) {
     const Case cases[] = {
         {"small letters stay small", keys("7a b") + enter(), "7a b", "7a b", 0},
         {"enter alone", enter(), "", "", 0},
-        {"backspace takes back one", keys("123") + backspace() + keys("4") + enter(), "124",
-         "124", 0},
+        {"backspace takes back one", keys("123") + backspace() + keys("4") + enter(), "124", "124",
+         0},
         {"backspace on an empty line", backspace() + keys("5") + enter(), "5", "5", 0},
         {"esc takes back the line", keys("12") + esc() + keys("3") + enter(), "3", "3", 0},
         {"extended keys ignored", keys("1") + fkey(3) + ext(scan::kLeft) + keys("2") + enter(),

@@ -86,9 +86,9 @@ std::uint8_t numeric_entry(Editor& ed, Param option, std::string_view prompt, st
                            std::int16_t high, int row) {
     return enter_checked_param(ed, ed.params[option], prompt, row, key_of(option),
                                [&](std::string_view text) {
-        std::optional<std::int32_t> n = read_number(text);
-        return n && *n >= low && *n <= high;
-    });
+                                   std::optional<std::int32_t> n = read_number(text);
+                                   return n && *n >= low && *n <= high;
+                               });
 }
 
 std::uint8_t on_off_entry(Editor& ed, Param option, std::string_view prompt, int row) {

@@ -18,8 +18,8 @@ std::uint8_t enter_plotter(Editor& ed) {
     for (;;) {
         s.print_at(23, 1, "Enter plotter type, HI (Houston Instrument),", " HP (Hewlett-Packard)",
                    true);
-        s.print_at(24, 1, "or RO (Roland/Taxan)  with optional comma and init string",
-                   "  (HI,V3)", true);
+        s.print_at(24, 1, "or RO (Roland/Taxan)  with optional comma and init string", "  (HI,V3)",
+                   true);
         std::uint8_t key = edit_line(ed, false);
         if (key != 0) {
             s.print_at(23, 1, "", "", true);

@@ -168,7 +168,8 @@ TEST_F(EquipmentEntries, EquipmentMenuKeys) {
         const char* prompt;
     };
     const Case cases[] = {
-        {2, 22, 1, 5, "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)"},
+        {2, 22, 1, 5,
+         "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)"},
         {4, 22, 17, 7, kPlotterRow24},
         {7, 21, 49, 5, "Enter com port number (1,2), a comma, and baud rate (0-7)"},
         {9, 21, 65, 6, "Enter the prompt -  floppy disk-based systems only"},

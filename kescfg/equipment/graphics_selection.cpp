@@ -42,8 +42,8 @@ constexpr std::size_t kColourMost = 13;  // the leading comma included
 // read, so nothing typed here reaches a later input.
 int ask_adapter_number(Editor& ed) {
     for (;;) {
-        ed.screen.print_at(23, 1, "Select number of described entry and press the enter key. ",
-                           "", true);
+        ed.screen.print_at(23, 1, "Select number of described entry and press the enter key. ", "",
+                           true);
         ed.screen.print_at(24, 1, " ", "", true);
         std::array<char, kEditLimit> line;
         std::size_t n = ed.dos.read_line(line);

@@ -56,7 +56,7 @@ TEST_F(GraphicsSelection, StoresTheCodeAndTheColourPart) {
     struct Case {
         const char* before;
         const char* number;
-        Keys colour;        // at the colour prompt
+        Keys colour;          // at the colour prompt
         const char* offered;  // row 25 at the colour prompt
         const char* stored;
     };
@@ -76,7 +76,7 @@ TEST_F(GraphicsSelection, StoresTheCodeAndTheColourPart) {
         {"X", "7", enter(), ",", "64KEGA"},
         {"X", "8xyz", enter(), ",", "EGA"},  // the rest of the line is dropped
         {"X", "  +11", enter(), ",", "NECEGA"},
-        {"EGA,123456789012", "5", enter(), ",123456789012", "VEC,123456789012"},  // 13 in all
+        {"EGA,123456789012", "5", enter(), ",123456789012", "VEC,123456789012"},     // 13 in all
         {"EGA,123456789012345", "5", enter(), ",123456789012", "VEC,123456789012"},  // cut
     };
     for (const Case& c : cases) {

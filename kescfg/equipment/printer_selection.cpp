@@ -115,8 +115,9 @@ std::uint8_t select_printer(Editor& ed) {
     print.assign(dir.view());
     print.append(printer_table[n - 1].driver);
     if (!ed.files.opens_for_reading(print.view())) {
-        ed.screen.print_at(
-            24, 1, "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER", "", true);
+        ed.screen.print_at(24, 1,
+                           "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER",
+                           "", true);
         wait_key_press(ed);
     }
     repaint_equipment_menu(ed);

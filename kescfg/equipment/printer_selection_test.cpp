@@ -28,7 +28,9 @@ Keys line(const std::string& text) {
 class PrinterSelection : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    std::optional<std::uint8_t> run(const Keys& script) { return rig.visit(select_printer, script); }
+    std::optional<std::uint8_t> run(const Keys& script) {
+        return rig.visit(select_printer, script);
+    }
     std::string print() const { return std::string(rig.ed.params.get(Param::kPrint)); }
 
     WorkDir dir;  // the driver files a test makes, and none other
@@ -114,7 +116,8 @@ TEST_F(PrinterSelection, ListScreenAndNumberPrompt) {
 }
 
 TEST_F(PrinterSelection, RefusedNumbersAskAgainOverTheList) {
-    const char* refused[] = {"0", "20", "-3", "", "abc", "99999999999", "   -0", "123456789012345678"};
+    const char* refused[] = {"0",   "20",          "-3",    "",
+                             "abc", "99999999999", "   -0", "123456789012345678"};
     for (const char* number : refused) {
         Rig fresh;
         fresh.visit(select_printer, enter() + line(number));
