@@ -55,6 +55,8 @@ constexpr int kPromptRow = 23;
 constexpr int kInputRow = 24;
 
 constexpr char kXtermF1[] = "\x1bOP";
+constexpr char kXtermF3[] = "\x1bOR";
+constexpr char kXtermF5[] = "\x1b[15~";
 constexpr char kXtermF8[] = "\x1b[19~";
 constexpr char kXtermF10[] = "\x1b[21~";
 
@@ -539,6 +541,51 @@ TEST_F(E2eFiles, MissingFileIsReportedWithItsNameAndTheMenuFollows) {
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, file_menu()); }, kWaitMs)) << dump(s);
     s.send(kXtermF1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, file_menu(), ""); }, kWaitMs)) << dump(s);
+    confirm_quit(s);
+}
+
+// The list numbers are typed lines: echoed as typed, Backspace taking back a character. The
+// driver is found in small letters.
+TEST_F(E2eFiles, PrinterAndGraphicsSelectionsTakeTypedNumbers) {
+    std::filesystem::create_directories(std::filesystem::path(dir_.path()) / "drv");
+    write("drv/pd05.drv", "");
+    PtySession& s = start();
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send(kXtermF3);
+    ASSERT_TRUE(s.wait_until(
+        [&] { return s.row_text(kPromptRow) == "Enter path name of printer driver."; }, kWaitMs))
+        << dump(s);
+    s.send("drv\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow).starts_with("Select"); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(s.row_text(0), "  PRINTER ADAPTER CONFIGURATION");
+    EXPECT_EQ(s.row_text(11), "10> IBM PROPRINTER WIDE");
+    s.send("5x\x7f");
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            return s.row_text(kPromptRow) ==
+                   "Select number of printer driver and press the enter key.5";
+        },
+        kWaitMs))
+        << dump(s);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kTitleRow) == "Equipment Menu"; }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(s.row_text(0), "PRINT=DRV\\PD05.DRV");
+
+    s.send(kXtermF5);
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(0).starts_with("  GRAPHICS"); }, kWaitMs))
+        << dump(s);
+    s.send("8\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == ","; }, kWaitMs)) << dump(s);
+    s.send("7,1\r");
+    Rows menu = equipment_menu();
+    menu[0] = "PRINT=DRV\\PD05.DRV";
+    menu[1] = "GRAPH=EGA,7,1";
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(colour_faults(s), "");
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
 }
 
