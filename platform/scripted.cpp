@@ -22,6 +22,9 @@ Keys fkey(int n) {
 Keys enter() {
     return Keys{13};
 }
+Keys line(std::string_view text) {
+    return keys(text) + enter();
+}
 Keys esc() {
     return Keys{27};
 }

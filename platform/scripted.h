@@ -31,6 +31,7 @@ Keys keys(std::string_view text);  // ordinary characters, one code each
 Keys ext(std::uint8_t scan);       // an extended key: 0, then the scan code
 Keys fkey(int n);                  // F1..F10
 Keys enter();
+Keys line(std::string_view text);  // the characters, then Enter
 Keys esc();
 Keys backspace();
 Keys ctrl_break();

@@ -13,6 +13,7 @@ using platform::enter;
 using platform::esc;
 using platform::fkey;
 using platform::keys;
+using platform::line;
 using platform::Keys;
 
 using Entry = std::uint8_t (*)(Editor&);
@@ -22,10 +23,6 @@ constexpr char kPlotterRow23[] =
 constexpr char kPlotterRow24[] =
     "or RO (Roland/Taxan)  with optional comma and init string  (HI,V3)";
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
-
-Keys line(const std::string& text) {
-    return keys(text) + enter();
-}
 
 class EquipmentEntries : public ::testing::Test {
 protected:

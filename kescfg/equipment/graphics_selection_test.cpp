@@ -13,16 +13,13 @@ using platform::enter;
 using platform::esc;
 using platform::fkey;
 using platform::keys;
+using platform::line;
 using platform::Keys;
 
 constexpr char kNumberPrompt[] = "Select number of described entry and press the enter key. ";
 constexpr char kColourPrompt[] =
     "Enter color parameters seperated by commas and press the enter key.";
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
-
-Keys line(const std::string& text) {
-    return keys(text) + enter();
-}
 
 class GraphicsSelection : public ::testing::Test {
 protected:

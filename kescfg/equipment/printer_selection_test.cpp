@@ -14,16 +14,13 @@ using platform::enter;
 using platform::esc;
 using platform::fkey;
 using platform::keys;
+using platform::line;
 using platform::Keys;
 
 constexpr char kPathPrompt[] = "Enter path name of printer driver.";
 constexpr char kNumberPrompt[] = "Select number of printer driver and press the enter key.";
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 constexpr char kMissing[] = "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER";
-
-Keys line(const std::string& text) {
-    return keys(text) + enter();
-}
 
 class PrinterSelection : public ::testing::Test {
 protected:
