@@ -7,13 +7,19 @@ namespace kescfg {
 
 namespace {
 
+// clang-format off
 constexpr MenuKey kKeys[] = {
-    {59, "QUIT", 21, 1, quit_confirm},      {60, "MOUSE", 22, 1, enter_mouse},
-    {61, "PRINT", 21, 17, select_printer},  {62, "PLOTTER", 22, 17, enter_plotter},
-    {63, "GRAPH", 21, 33, select_graphics}, {64, "LOAD", 22, 33, load_config, true},
-    {65, "PLOTC", 21, 49, enter_plotc},     {66, "SAVE", 22, 49, save_config, true},
+    {59, "QUIT", 21, 1, quit_confirm},
+    {60, "MOUSE", 22, 1, enter_mouse},
+    {61, "PRINT", 21, 17, select_printer},
+    {62, "PLOTTER", 22, 17, enter_plotter},
+    {63, "GRAPH", 21, 33, select_graphics},
+    {64, "LOAD", 22, 33, load_config, true},
+    {65, "PLOTC", 21, 49, enter_plotc},
+    {66, "SAVE", 22, 49, save_config, true},
     {67, "PROMPT", 21, 65, enter_prompt},
 };
+// clang-format on
 
 const Menu kEquipmentMenu{
     .layout = equipment_layout,
