@@ -46,20 +46,20 @@ constexpr std::string_view kNumberPrompt =
 // The number line is echoed behind the prompt and may not run past the end of row 24.
 constexpr std::size_t kNumberLineRoom = platform::kCols - kNumberPrompt.size();
 
+// The separator that ends a directory: the backslash of DOS, or a slash for a directory written
+// with slashes only, as a path of this system is.
+char separator_for(std::string_view dir) {
+    bool slashes_only =
+        dir.find('/') != std::string_view::npos && dir.find('\\') == std::string_view::npos;
+    return slashes_only ? '/' : '\\';
+}
+
 // The directory of the driver chosen last: the value up to its last separator, when it names a
 // driver. A driver without a directory offers none.
 std::string_view offered_directory(std::string_view print) {
     if (print.find(".DRV") == std::string_view::npos) return {};
-    std::size_t last = print.find_last_of("\\/");
+    std::size_t last = print.rfind(separator_for(print));
     return last == std::string_view::npos ? std::string_view{} : print.substr(0, last + 1);
-}
-
-// The separator that ends a directory: the backslash of DOS, or a slash for a directory written
-// with slashes only, as a path of this system is.
-std::string_view separator_for(std::string_view dir) {
-    bool slashes_only =
-        dir.find('/') != std::string_view::npos && dir.find('\\') == std::string_view::npos;
-    return slashes_only ? "/" : "\\";
 }
 
 // The path prompt on an empty screen, until the directory fits with its separator. A function
@@ -71,10 +71,11 @@ void ask_directory(Editor& ed, FixedText<kDirectoryMost>& dir) {
         ed.screen.print_at(24, 1, "Enter path name of printer driver.", "", true);
         edit_line(ed, false);
         std::string_view typed = ed.edit_buf.view();
-        bool ended = typed.empty() || typed.ends_with('\\') || typed.ends_with('/');
+        char separator = separator_for(typed);
+        bool ended = typed.empty() || typed.back() == separator;
         if (typed.size() + (ended ? 0 : 1) <= kDirectoryMost) {
             dir.assign(typed);
-            if (!ended) dir.append(separator_for(typed));
+            if (!ended) dir.append({&separator, 1});
             return;
         }
         refuse_entry(ed);

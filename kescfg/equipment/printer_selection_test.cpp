@@ -14,8 +14,8 @@ using platform::enter;
 using platform::esc;
 using platform::fkey;
 using platform::keys;
-using platform::line;
 using platform::Keys;
+using platform::line;
 
 constexpr char kPathPrompt[] = "Enter path name of printer driver.";
 constexpr char kNumberPrompt[] = "Select number of printer driver and press the enter key.";
@@ -43,9 +43,10 @@ TEST_F(PrinterSelection, PathPromptOnAnEmptyScreenOffersTheLastDirectory) {
         {"C:\\DRV\\PD04.DRV", "C:\\DRV\\"},
         {"/opt/kestra/drv/PD04.DRV", "/opt/kestra/drv/"},
         {"A:\\X\\Y\\PD17.DRV", "A:\\X\\Y\\"},
-        {"PD10.DRV", ""},           // a driver without a directory
-        {"C:\\DRV\\PD04.TXT", ""},  // no ".DRV"
-        {"c:\\drv\\pd04.drv", ""},  // ".DRV" in capitals only
+        {"C:\\DRV\\X/PD04.DRV", "C:\\DRV\\"},  // a backslash: DOS separators
+        {"PD10.DRV", ""},                      // a driver without a directory
+        {"C:\\DRV\\PD04.TXT", ""},             // no ".DRV"
+        {"c:\\drv\\pd04.drv", ""},             // ".DRV" in capitals only
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -74,6 +75,7 @@ TEST_F(PrinterSelection, StoresTheDirectoryAndTheDriverFile) {
         {"/opt/drv/PD04.DRV", enter(), "3", "/opt/drv/PD03.DRV"},
         {"", line("C:\\DRV/X"), "6", "C:\\DRV/X\\PD06.DRV"},  // a backslash: DOS separators
         {"", line("drv/"), "7", "DRV/PD07.DRV"},
+        {"", line("C:\\DRV/"), "7", "C:\\DRV/\\PD07.DRV"},
         {"", line("A:"), "8", "A:\\PD08.DRV"},
         {"", keys("C:\\D") + fkey(4), "9", "C:\\D\\PD09.DRV"},  // the key counts as Enter
         {"", esc() + enter(), "13", "PD04.DRV"},
@@ -145,7 +147,8 @@ TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     rig.ed.params[Param::kPrint].clear();
     run(enter() + enter() + enter());
     EXPECT_EQ(print(), "PD04.DRV");
-    run(enter() + line("x") + enter());
+    rig.ed.params[Param::kPrint].clear();
+    EXPECT_EQ(run(enter() + line("x") + enter()), 0);
     EXPECT_EQ(print(), "PD04.DRV");
 
     // After a refused 25 an empty line is refused again.
