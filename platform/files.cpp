@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <string>
 #include <utility>
 
@@ -29,6 +32,9 @@ int FileCalls::close(int fd) {
 }
 int FileCalls::rename(const char* from, const char* to) {
     return ::rename(from, to);
+}
+int FileCalls::unlink(const char* path) {
+    return ::unlink(path);
 }
 int FileCalls::stat(const char* path, struct stat* st) {
     return ::stat(path, st);
@@ -103,7 +109,7 @@ struct TempFile {
     bool placed = false;
     ~TempFile() {
         if (fd >= 0) calls.close(fd);
-        if (!placed && !path.empty()) ::unlink(path.c_str());
+        if (!placed && !path.empty()) calls.unlink(path.c_str());
     }
 };
 
@@ -114,6 +120,48 @@ void sync_directory(const std::string& dir) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Temporary files of a target are named .<base>.<pid>-<n>.tmp, after the process that writes
+// them; this is the part before the pid.
+std::string temp_name_start(std::string_view base) {
+    return "." + std::string(base) + ".";
+}
+
+// The process that made a temporary file whose name begins with start; 0 for a name of any
+// other shape.
+pid_t temp_file_owner(std::string_view name, std::string_view start) {
+    auto digits = [](std::string_view s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() < start.size() + kEnd.size() || !name.starts_with(start) ||
+        !name.ends_with(kEnd))
+        return 0;
+    name = name.substr(start.size(), name.size() - start.size() - kEnd.size());
+    std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !digits(name.substr(0, dash)) ||
+        !digits(name.substr(dash + 1)))
+        return 0;
+    pid_t pid = 0;
+    if (std::from_chars(name.data(), name.data() + dash, pid).ec != std::errc{}) return 0;
+    return pid;
+}
+
+// Removes the temporary files of base that saves left when their process was killed: those of
+// processes that no longer run. A file of a running save (this process's own included), or one
+// that will not go, stays.
+void remove_orphans(FileCalls& calls, const std::string& dir, std::string_view base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    std::string start = temp_name_start(base);
+    while (const dirent* entry = ::readdir(d)) {
+        pid_t owner = temp_file_owner(entry->d_name, start);
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
+            calls.unlink((dir + "/" + entry->d_name).c_str());
+    }
+    ::closedir(d);
 }
 
 }  // namespace
@@ -233,8 +281,8 @@ Files::Outcome Files::replace_text(std::string_view name, std::string_view text)
     std::string base = target.substr(target.rfind('/') + 1);
     TempFile temp{*calls_, {}};
     for (int n = 0;; ++n) {
-        temp.path =
-            dir + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+        temp.path = dir + "/" + temp_name_start(base) + std::to_string(::getpid()) + "-" +
+                    std::to_string(n) + ".tmp";
         temp.fd = attempt([&] {
             return calls_->open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 replacing ? 0600 : 0666);
@@ -268,6 +316,7 @@ Files::Outcome Files::replace_text(std::string_view name, std::string_view text)
         return {Outcome::kNotWritten, errno};
     temp.placed = true;
     sync_directory(dir);
+    remove_orphans(*calls_, dir, base);
     return {Outcome::kDone, 0};
 }
 

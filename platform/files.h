@@ -25,6 +25,7 @@ public:
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
     virtual int stat(const char* path, struct stat* st);
 };
 
@@ -64,7 +65,8 @@ public:
     // Writes the text in text mode as the file's new content, creating the file if needed. The
     // text goes to a temporary file beside the target, is flushed to disk and renamed over the
     // target, so that the old file stays whole whatever fails. A symbolic link is followed, and
-    // the permission bits of a file replaced are kept.
+    // the permission bits of a file replaced are kept. Once the file is replaced, the temporary
+    // files that killed saves of the same file left beside it are removed.
     Outcome replace_text(std::string_view name, std::string_view text);
 
 private:

@@ -57,6 +57,56 @@ struct CountingCalls : FileCalls {
     }
 };
 
+// Makes the first call of one kind fail with an error; every other call goes through.
+struct FailingCalls : FileCalls {
+    enum Call { kNone, kOpen, kWrite, kRename, kUnlink } call = kNone;
+    int error = 0;
+
+    bool fails(Call c) {
+        if (c != call) return false;
+        call = kNone;
+        errno = error;
+        return true;
+    }
+    int open(const char* path, int flags, mode_t mode) override {
+        return fails(kOpen) ? -1 : FileCalls::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void* buf, std::size_t n) override {
+        return fails(kWrite) ? -1 : FileCalls::write(fd, buf, n);
+    }
+    int rename(const char* from, const char* to) override {
+        return fails(kRename) ? -1 : FileCalls::rename(from, to);
+    }
+    int unlink(const char* path) override { return fails(kUnlink) ? -1 : FileCalls::unlink(path); }
+};
+
+// Another process for temporary file names to point at: one that runs while the object lives,
+// or one that has ended already and has been waited for.
+class OtherProcess {
+public:
+    explicit OtherProcess(bool running) : running_(running) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            while (running) ::pause();
+            ::_exit(0);
+        }
+        if (!running_) ::waitpid(pid_, nullptr, 0);
+    }
+    ~OtherProcess() {
+        if (!running_ || pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    std::string pid() const { return std::to_string(pid_); }
+
+private:
+    bool running_;
+    pid_t pid_;
+};
+
 // Creates the entries in the working directory: a name ending in '/' is a directory, any other
 // a file, with its directories.
 void create(const std::vector<std::string>& entries) {
@@ -460,6 +510,109 @@ TEST_F(FilesTest, ReplaceWritesEachLineEndAsCrLfAndEveryOtherByteAsGiven) {
         Outcome o = files.replace_text("KESTRA.CFG", text);
         EXPECT_EQ(o.stage, Outcome::kDone) << std::strerror(o.error);
         EXPECT_EQ(dir.read("KESTRA.CFG"), bytes);
+    }
+}
+
+TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnly) {
+    OtherProcess ended(false);
+    OtherProcess running(true);
+    std::string dead = ended.pid();
+    std::string live = running.pid();
+    std::string self = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {".KESTRA.CFG." + dead + "-0.tmp", false},
+        {".KESTRA.CFG." + dead + "-17.tmp", false},
+        // A save going on now, in another process or in the test's.
+        {".KESTRA.CFG." + live + "-0.tmp", true},
+        {".KESTRA.CFG." + std::to_string(::getppid()) + "-0.tmp", true},
+        {".KESTRA.CFG." + self + "-1.tmp", true},
+        {".KESTRA.CFG.1-0.tmp", true},
+        // Files of other targets, and names of other shapes.
+        {".OTHER.CFG." + dead + "-0.tmp", true},
+        {".KESTRA.CF." + dead + "-0.tmp", true},
+        {".kestra.cfg." + dead + "-0.tmp", true},
+        {".KESTRA.CFG.BAK." + dead + "-0.tmp", true},
+        {"KESTRA.CFG." + dead + "-0.tmp", true},
+        {".KESTRA.CFG." + dead + ".tmp", true},
+        {".KESTRA.CFG.-0.tmp", true},
+        {".KESTRA.CFG.-" + dead + "-0.tmp", true},
+        {".KESTRA.CFG." + dead + "-.tmp", true},
+        {".KESTRA.CFG." + dead + "x-0.tmp", true},
+        {".KESTRA.CFG." + dead + "-0-0.tmp", true},
+        {".KESTRA.CFG." + dead + "-0.TMP", true},
+        {".KESTRA.CFG." + dead + "-0.tmp~", true},
+        {".KESTRA.CFG." + dead + "-0", true},
+        {".KESTRA.CFG.0-0.tmp", true},
+        {".KESTRA.CFG.99999999999999999999-0.tmp", true},
+        {".KESTRA.CFG..tmp", true},
+        {".tmp", true},
+        {"KESTRA.CFG", true},
+    };
+    // Saved by this process, then by one of another user, for whom the running processes of
+    // the tests are no business of its own.
+    for (bool unprivileged : {false, true}) {
+        SCOPED_TRACE(unprivileged ? "saved as another user" : "saved by the test");
+        WorkDir here;
+        ASSERT_EQ(::chmod(here.path().c_str(), 0777), 0);
+        std::vector<std::string> kept;
+        for (const Case& c : cases) {
+            here.write(c.name, "OLD\r\n");
+            ASSERT_EQ(::chmod(c.name.c_str(), 0666), 0);
+            if (c.kept) kept.push_back(c.name);
+        }
+        std::sort(kept.begin(), kept.end());
+        auto save = [&] { return packed(files.replace_text("KESTRA.CFG", "PRINT=NEW\n")); };
+        int code = unprivileged ? in_child(true, save) : save();
+        ASSERT_NE(code, 255) << "could not run as user " << kNobody;
+        EXPECT_EQ(code, packed({Outcome::kDone, 0}));
+        EXPECT_EQ(here.read("KESTRA.CFG"), "PRINT=NEW\r\n");
+        EXPECT_EQ(here.names(), kept);
+    }
+}
+
+TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnlyWhenItSucceeds) {
+    struct Case {
+        FailingCalls::Call call;
+        int error;
+        Outcome::Stage stage;
+        std::size_t left;  // of the two files of an ended process
+    };
+    const Case cases[] = {
+        {FailingCalls::kNone, 0, Outcome::kDone, 0},
+        {FailingCalls::kOpen, EMFILE, Outcome::kNotCreated, 2},
+        {FailingCalls::kWrite, ENOSPC, Outcome::kNotWritten, 2},
+        {FailingCalls::kRename, EXDEV, Outcome::kNotWritten, 2},
+        // A file that will not go stays; the other goes, and the save is done all the same.
+        {FailingCalls::kUnlink, EBUSY, Outcome::kDone, 1},
+    };
+    OtherProcess ended(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        WorkDir here;
+        const std::string orphans[] = {".KESTRA.CFG." + ended.pid() + "-0.tmp",
+                                       ".KESTRA.CFG." + ended.pid() + "-1.tmp"};
+        here.write("KESTRA.CFG", "OLD\r\n");
+        for (const std::string& name : orphans) here.write(name, "PART");
+        FailingCalls calls;
+        calls.call = c.call;
+        calls.error = c.error;
+        files.use_calls(calls);
+        Outcome o = files.replace_text("KESTRA.CFG", "PRINT=NEW\n");
+        EXPECT_EQ(o.stage, c.stage);
+        EXPECT_EQ(o.error, c.stage == Outcome::kDone ? 0 : c.error) << std::strerror(o.error);
+        EXPECT_EQ(here.read("KESTRA.CFG"), c.stage == Outcome::kDone ? "PRINT=NEW\r\n" : "OLD\r\n");
+        // Nothing but the target and what is left of the two.
+        std::vector<std::string> names = here.names();
+        std::size_t left = 0;
+        for (const std::string& name : orphans)
+            left += static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(names.size(), 1 + left) << testing::PrintToString(names);
+        EXPECT_TRUE(std::find(names.begin(), names.end(), "KESTRA.CFG") != names.end());
     }
 }
 
