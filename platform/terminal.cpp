@@ -146,6 +146,10 @@ void Terminal::enter_raw_mode() {
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     raw.c_lflag |= ISIG;  // Ctrl-C and Ctrl-Z arrive as signals, whatever the program is doing
+    // The signal keys flush no input: a key that poll has reported must still be there for the
+    // read after it, which would otherwise block and swallow the signal. The keys typed before
+    // them are dropped where the signal is acted on.
+    raw.c_lflag |= NOFLSH;
     raw.c_cflag |= CS8;
     raw.c_cc[VINTR] = 3;
     raw.c_cc[VSUSP] = 26;
@@ -179,6 +183,7 @@ void Terminal::send(const std::string& bytes) {
 }
 
 void Terminal::suspend() {
+    tcflush(kIn, TCIFLUSH);
     send(kRestoreScreen);
     leave_raw_mode();
     signal(SIGTSTP, SIG_DFL);
@@ -235,6 +240,7 @@ int Terminal::read_code() {
         act_on_signals();
         if (g_break != 0) {
             g_break = 0;
+            tcflush(kIn, TCIFLUSH);
             return kBreakCode;
         }
         if (!g_input.has_buffered()) {

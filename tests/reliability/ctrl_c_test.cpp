@@ -1,0 +1,477 @@
+// Ctrl-C at random moments in the real kescfg: at a menu, in an input, during a save and at the
+// device-error prompt. Whenever it comes, the program ends with exit code 1 as after Ctrl-Break,
+// gives the terminal back with the settings it found and a blank screen, and leaves KESTRA.CFG
+// whole: its old bytes or those of the save, and no temporary file beside it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+#include "tests/reliability/campaign.h"
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::PtySession;
+
+// Generous, so that a loaded machine makes a trial slower, never failing.
+constexpr int kWaitMs = 20000;
+constexpr long kCiTrials = 100;
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+
+// Rows of the screen, 0-based.
+constexpr int kPromptValueRow = 3;  // "PROMPT=" on the Equipment Menu
+constexpr int kTitleRow = 19;
+constexpr int kWarningRow = 22;
+constexpr int kPromptRow = 23;
+constexpr int kInputRow = 24;
+
+constexpr char kMenuPrompt[] = "ENTER FUNCTION NUMBER";
+constexpr char kNamePrompt[] =
+    "Enter directory path (if required) and config file (no CFG extension)";
+constexpr char kPromptEntry[] = "Enter the prompt -  floppy disk-based systems only";
+constexpr char kOverwrite[] =
+    "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key";
+constexpr char kDeviceError[] = "DEVICE ERROR: ENTER Retry, Ignore, Abort";
+constexpr char kOldPromptLine[] = "PROMPT=INSERT KESTRA DISK IN DRIVE A:\r\n";
+
+constexpr char kF1[] = "\x1bOP";
+constexpr char kF3[] = "\x1bOR";
+constexpr char kF6[] = "\x1b[17~";
+constexpr char kF8[] = "\x1b[19~";
+constexpr char kF9[] = "\x1b[20~";
+constexpr char kF10[] = "\x1b[21~";
+constexpr char kEsc[] = "\x1b";
+constexpr char kCtrlC[] = "\x03";
+
+// The menus that F10 leads to from the Equipment Menu, in the order of the cycle.
+constexpr const char* kCycle[] = {"Equipment Menu",      "Configuration Menu",
+                                  "Title Block Menu",    "Library Menu",
+                                  "Library Menu Part 2", "Bill of Materials Menu"};
+
+// The inputs reached from the Equipment Menu, by the keys that open them and their prompt.
+struct Input {
+    const char* name;
+    const char* keys;
+    const char* prompt;
+};
+const Input kInputs[] = {
+    {"print_path", kF3, "Enter path name of printer driver."},
+    {"load_name", kF6, kNamePrompt},
+    {"save_name", kF8, kNamePrompt},
+    {"prompt_entry", kF9, kPromptEntry},
+    {"panx_entry", "\x1b[21~\x1bOR", "Enter KESTRIX's X panning rate,  0-19"},
+    {"quit_confirmation", kF1, "Press enter to exit, FUNCTION key to remain"},
+};
+
+// Keys that may follow before the Ctrl-C: none of them saves, loads or quits.
+const std::vector<std::string> kMenuKeys = {kF10, "a", "7", " "};
+const std::vector<std::string> kInputKeys = {"q",    "Z",      "4",      "\\", " ",
+                                             "\x7f", "\x1b[D", "\x1b[C", kF10};
+
+enum State { kMenu, kInput, kSave, kDeviceErrorPrompt, kStates };
+constexpr const char* kStateNames[kStates] = {"menu", "input", "save", "device_error"};
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool blank(const PtySession& s) {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            e2e::ScreenCell cell = s.cell(r, c);
+            if (!cell.text.empty() && cell.text != U" ") return false;
+            if (cell.fg != -1 || cell.bg != -1) return false;
+        }
+    }
+    return true;
+}
+
+// As the restored start mode leaves the screen: blank in the terminal's default colours, the
+// cursor top left and showing.
+bool left_clean(const PtySession& s) {
+    return blank(s) && s.cursor_row() == 0 && s.cursor_col() == 0 && s.cursor_visible();
+}
+
+std::string dump(const PtySession& s) {
+    std::ostringstream out;
+    out << "\nscreen (cursor row " << s.cursor_row() << " col " << s.cursor_col()
+        << (s.cursor_visible() ? ", visible" : ", hidden") << "):\n";
+    for (int r = 0; r < kRows; ++r)
+        out << (r < 9 ? " " : "") << r + 1 << "|" << s.row_text(r) << "\n";
+    return out.str();
+}
+
+std::string upper(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return text;
+}
+
+// A scratch folder: work/ is kescfg's current directory, with KESTRA.CFG and OTHER.CFG, both
+// copies of the example; the shim's count of failures lies beside it.
+class Scratch {
+public:
+    explicit Scratch(const std::string& example) {
+        std::string pattern = fs::temp_directory_path() / "kescfg-ctrl-c-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        root_ = pattern;
+        fs::create_directory(work());
+        std::ofstream(work() / "KESTRA.CFG", std::ios::binary) << example;
+        std::ofstream(work() / "OTHER.CFG", std::ios::binary) << example;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    fs::path work() const { return root_ / "work"; }
+    fs::path failure_log() const { return root_ / "eio.log"; }
+    std::size_t failures_made() const {
+        std::error_code e;
+        std::uintmax_t n = fs::file_size(failure_log(), e);
+        return e ? 0 : static_cast<std::size_t>(n);
+    }
+
+private:
+    fs::path root_;
+};
+
+// What the file may hold when the program has ended.
+struct Expect {
+    bool may_keep = true;   // the old bytes
+    bool may_save = false;  // the bytes of the save
+};
+
+// One trial: kescfg started in a scratch folder, driven to its state, then Ctrl-C.
+class Trial {
+public:
+    Trial(std::uint64_t seed, const std::string& example)
+        : seed_(seed), rng_(seed), example_(example), dir_(example) {}
+
+    // Runs the trial in a state of its seed's choice; gives what went wrong, or an empty text.
+    std::string run() {
+        state_ = static_cast<State>(pick(kStates));
+        State state = state_;
+        desc_ << "state=" << kStateNames[state];
+        std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                        std::string("LD_PRELOAD=") + EIO_SHIM_PATH,
+                                        "ASAN_OPTIONS=verify_asan_link_order=0"};
+        DeviceFault fault;
+        if (state == kDeviceErrorPrompt) {
+            fault = plan_fault();
+            env.push_back(std::string("KES_EIO_CALL=") + fault.call);
+            env.push_back("KES_EIO_LOG=" + dir_.failure_log().string());
+            if (fault.transient) env.push_back("KES_EIO_TIMES=" + std::to_string(fault.retries));
+        }
+        e2e::PtyOptions o;
+        o.argv = {KESCFG_PATH};
+        o.cwd = dir_.work();
+        o.env = env;
+        PtySession s(o);
+        session_ = &s;
+
+        Expect expect;
+        bool reached = reach([&] { return at_menu("Equipment Menu") && example_loaded(); },
+                             "the Equipment Menu with the example loaded");
+        if (reached) {
+            switch (state) {
+                case kMenu:
+                    reached = to_menu();
+                    break;
+                case kInput:
+                    reached = to_input();
+                    break;
+                case kSave:
+                    reached = to_save(expect);
+                    break;
+                case kDeviceErrorPrompt:
+                    reached = to_device_error(fault, expect);
+                    break;
+                case kStates:
+                    break;
+            }
+        }
+        if (reached) check_end(state, fault, expect);
+        session_ = nullptr;
+        if (problems_.empty()) return {};
+        std::ostringstream out;
+        out << "seed " << seed_ << " (KES_SEED=" << seed_ << " KES_TRIALS=1 replays it), "
+            << desc_.str() << ":" << problems_ << dump(s);
+        return out.str();
+    }
+
+    State state() const { return state_; }
+    bool saved() const { return saved_; }
+
+private:
+    struct DeviceFault {
+        const char* call = "";
+        int retries = 0;         // R answered before the Ctrl-C
+        bool transient = false;  // the last retry succeeds
+    };
+
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+    bool coin() { return pick(2) == 1; }
+
+    void problem(const std::string& text) { problems_ += "\n  " + text; }
+
+    bool reach(const std::function<bool()>& done, const std::string& what) {
+        if (session_->wait_until(done, kWaitMs)) return true;
+        problem("never showed " + what);
+        return false;
+    }
+
+    bool at_menu(const std::string& title) const {
+        const PtySession& s = *session_;
+        return s.row_text(kTitleRow) == title && s.row_text(kPromptRow) == kMenuPrompt &&
+               !s.cursor_visible();
+    }
+    bool example_loaded() const {
+        return session_->row_text(0) == "PRINT=C:\\KESTRA\\DRV\\PD04.DRV";
+    }
+
+    // Some further keys, each sent alone, and a pause of up to 4 ms, both at random; then
+    // Ctrl-C.
+    void ctrl_c_soon(const std::vector<std::string>& keys) {
+        std::size_t count = pick(5);
+        desc_ << " further_keys=";
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string& key = keys[pick(keys.size())];
+            desc_ << (i ? "," : "") << testing::PrintToString(key);
+            session_->send(key);
+        }
+        ctrl_c_after_pause();
+    }
+    void ctrl_c_after_pause() {
+        long pause_us = coin() ? static_cast<long>(pick(4001)) : 0;
+        desc_ << " pause_us=" << pause_us;
+        if (pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(pause_us));
+        session_->send(kCtrlC);
+    }
+
+    // One of the seven menus: the six of the cycle by F10s, or the File Menu by a LOAD of
+    // OTHER.
+    bool to_menu() {
+        std::size_t target = pick(8);
+        if (target == 7) {
+            desc_ << " menu=File Menu";
+            session_->send(kF6);
+            if (!reach([&] { return session_->row_text(kInputRow) == "KESTRA"; }, "the LOAD name"))
+                return false;
+            session_->send(kEsc);  // alone: Esc followed at once by a letter is Alt and the letter
+            if (!reach([&] { return session_->row_text(kInputRow).empty(); }, "an empty name"))
+                return false;
+            session_->send("other\r");
+            if (!reach([&] { return at_menu("File Menu"); }, "the File Menu")) return false;
+        } else {
+            const char* title = kCycle[target % std::size(kCycle)];
+            desc_ << " f10s=" << target << " menu=" << title;
+            for (std::size_t i = 0; i < target; ++i) session_->send(kF10);
+            if (!reach([&] { return at_menu(title); }, title)) return false;
+        }
+        ctrl_c_soon(kMenuKeys);
+        return true;
+    }
+
+    // An input waiting for its text, with up to 8 characters typed, not waited for.
+    bool to_input() {
+        const Input& in = kInputs[pick(std::size(kInputs))];
+        desc_ << " input=" << in.name;
+        session_->send(in.keys);
+        if (!reach([&] { return session_->row_text(kPromptRow) == in.prompt; }, in.prompt))
+            return false;
+        std::string typed;
+        for (std::size_t n = pick(9); n > 0; --n) typed += "abxyz0159-\\ "[pick(12)];
+        desc_ << " typed=" << testing::PrintToString(typed);
+        session_->send(typed);
+        ctrl_c_soon(kInputKeys);
+        return true;
+    }
+
+    // A new PROMPT= value typed and accepted, so that the bytes of a save differ from the old
+    // ones; gives those bytes.
+    std::optional<std::string> change_a_value() {
+        std::string text;
+        for (std::size_t n = 1 + pick(16); n > 0; --n) text += "abcKLM0123"[pick(10)];
+        desc_ << " new_prompt=" << text;
+        PtySession& s = *session_;
+        s.send(kF9);
+        if (!reach([&] { return s.row_text(kPromptRow) == kPromptEntry; }, kPromptEntry))
+            return std::nullopt;
+        s.send(kEsc);
+        if (!reach([&] { return s.row_text(kInputRow).empty(); }, "an empty PROMPT entry"))
+            return std::nullopt;
+        s.send(text + "\r");
+        if (!reach(
+                [&] {
+                    return at_menu("Equipment Menu") &&
+                           s.row_text(kPromptValueRow) == "PROMPT=" + upper(text);
+                },
+                "the new PROMPT= value"))
+            return std::nullopt;
+        std::string bytes = example_;
+        std::size_t at = bytes.find(kOldPromptLine);
+        if (at == std::string::npos) throw std::runtime_error("the example holds no PROMPT= line");
+        return bytes.replace(at, sizeof kOldPromptLine - 1, "PROMPT=" + upper(text) + "\r\n");
+    }
+
+    // SAVE under the offered name and the space bar at the overwrite question, the question
+    // waited for or not.
+    bool start_save() {
+        PtySession& s = *session_;
+        s.send(std::string(kF8) + "\r");
+        bool wait = coin();
+        desc_ << " waited_for_overwrite=" << wait;
+        if (wait && !reach([&] { return s.row_text(kPromptRow) == kOverwrite; }, kOverwrite))
+            return false;
+        s.send(" ");
+        return true;
+    }
+
+    bool to_save(Expect& expect) {
+        std::optional<std::string> bytes = change_a_value();
+        if (!bytes || !start_save()) return false;
+        new_bytes_ = *bytes;
+        expect.may_save = true;
+        ctrl_c_after_pause();
+        return true;
+    }
+
+    DeviceFault plan_fault() {
+        DeviceFault f;
+        f.call = coin() ? "fsync" : "write";
+        f.retries = static_cast<int>(pick(3));
+        f.transient = f.retries > 0 && coin();
+        desc_ << " failing=" << f.call << " retries=" << f.retries << " transient=" << f.transient;
+        return f;
+    }
+
+    // The save meets a failing disk; each R answered tries the call again. Ctrl-C comes at the
+    // prompt, or at the menu once a transient fault has let the save through.
+    bool to_device_error(const DeviceFault& f, Expect& expect) {
+        std::optional<std::string> bytes = change_a_value();
+        if (!bytes || !start_save()) return false;
+        new_bytes_ = *bytes;
+        PtySession& s = *session_;
+        auto prompt_after = [&](std::size_t failures) {
+            return dir_.failures_made() == failures && s.row_text(kWarningRow) == kDeviceError;
+        };
+        if (!reach([&] { return prompt_after(1); }, "the device-error prompt")) return false;
+        for (int i = 1; i <= f.retries; ++i) {
+            s.send(coin() ? "r" : "R");
+            bool last = f.transient && i == f.retries;
+            if (last &&
+                !reach([&] { return at_menu("Equipment Menu") && s.row_text(kWarningRow).empty(); },
+                       "the menu after a retry that worked"))
+                return false;
+            if (!last && !reach([&] { return prompt_after(static_cast<std::size_t>(i) + 1); },
+                                "the prompt again after a retry"))
+                return false;
+        }
+        expect.may_keep = !f.transient;
+        expect.may_save = f.transient;
+        ctrl_c_after_pause();
+        return true;
+    }
+
+    void check_end(State state, const DeviceFault& fault, const Expect& expect) {
+        PtySession& s = *session_;
+        std::optional<e2e::ExitStatus> st = s.wait_exit(kWaitMs);
+        if (!st) {
+            problem("still running after Ctrl-C");
+        } else if (!st->exited) {
+            problem("ended by signal " + std::to_string(st->signal));
+        } else if (st->code != 1) {
+            problem("exit code " + std::to_string(st->code) + ", not 1");
+        }
+        if (!e2e::same_settings(s.settings(), s.initial_settings()))
+            problem("the terminal settings differ from those of the start");
+        if (!left_clean(s)) problem("the screen is not left blank with the cursor top left");
+
+        std::string now = read_bytes(dir_.work() / "KESTRA.CFG");
+        bool kept = now == example_;
+        saved_ = !kept && now == new_bytes_;
+        if (!(kept && expect.may_keep) && !(saved_ && expect.may_save)) {
+            problem(std::string("KESTRA.CFG holds ") +
+                    (kept     ? "its old bytes"
+                     : saved_ ? "the new bytes"
+                              : "neither old nor new bytes") +
+                    (expect.may_keep ? "" : ", where the save went through") +
+                    (expect.may_save ? "" : ", where nothing was saved"));
+        }
+        if (read_bytes(dir_.work() / "OTHER.CFG") != example_) problem("OTHER.CFG changed");
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir_.work()))
+            names.insert(e.path().filename().string());
+        if (names != std::set<std::string>{"KESTRA.CFG", "OTHER.CFG"}) {
+            std::string listing;
+            for (const std::string& n : names) listing += " " + n;
+            problem("the folder holds" + listing);
+        }
+        if (state == kDeviceErrorPrompt) {
+            std::size_t made = dir_.failures_made();
+            std::size_t want = static_cast<std::size_t>(fault.retries) + (fault.transient ? 0 : 1);
+            if (made != want)
+                problem(std::to_string(made) + " failed calls, not " + std::to_string(want));
+        }
+    }
+
+    std::uint64_t seed_;
+    std::mt19937_64 rng_;
+    const std::string& example_;
+    Scratch dir_;
+    PtySession* session_ = nullptr;
+    State state_ = kMenu;
+    std::ostringstream desc_;
+    std::string problems_;
+    std::string new_bytes_;
+    bool saved_ = false;
+};
+
+TEST(CtrlC, EndsWithCodeOneTheTerminalRestoredAndTheFileWhole) {
+    Campaign c("ctrl_c", kCiTrials);
+    const std::string example = read_bytes(EXAMPLE_CONFIG);
+    ASSERT_NE(example.find(kOldPromptLine), std::string::npos);
+    long per_state[kStates] = {};
+    long saves_through = 0;  // of the trials in state save, those that found the new bytes
+    for (long i = 0; i < c.trials(); ++i) {
+        std::uint64_t seed = c.seed() + static_cast<std::uint64_t>(i);
+        Trial trial(seed, example);
+        std::string failure = trial.run();
+        ++per_state[trial.state()];
+        if (trial.state() == kSave && trial.saved()) ++saves_through;
+        if (!failure.empty()) {
+            if (++c.failures <= 5) ADD_FAILURE() << failure;
+        }
+    }
+    for (int st = 0; st < kStates; ++st)
+        c.extra += " " + std::string(kStateNames[st]) + "=" + std::to_string(per_state[st]);
+    c.extra += " save_new_bytes=" + std::to_string(saves_through) +
+               " save_old_bytes=" + std::to_string(per_state[kSave] - saves_through);
+    EXPECT_EQ(c.failures, 0);
+}
+
+}  // namespace
+}  // namespace reliability
