@@ -39,6 +39,11 @@ std::string dos_path(std::string_view name);
 // is missing, or cannot be written at all.
 bool is_device_error(int error);
 
+// read_text reads at most this many bytes of a file besides room for the text it keeps, whatever
+// came of them, so that a file of nothing but CR bytes, or one that never ends, costs no more
+// than any other. A real configuration holds a few CR bytes per line, far below this.
+inline constexpr std::size_t kReadTextSlack = std::size_t{1} << 20;
+
 class Files {
 public:
     explicit Files(Dos& dos) : dos_(dos) {}
@@ -47,9 +52,10 @@ public:
 
     void use_calls(FileCalls& calls) { calls_ = &calls; }
 
-    // Opens a file for reading in text mode and reads at most out.size() characters of its text;
-    // a read error ends the text like the end of the file. Gives the number of characters read,
-    // or nothing when the file does not open.
+    // Opens a file for reading in text mode and reads at most out.size() characters of its text
+    // from at most out.size() + kReadTextSlack bytes of the file; a read error ends the text like
+    // the end of the file. Gives the number of characters read, or nothing when the file does not
+    // open.
     std::optional<std::size_t> read_text(std::string_view name, std::span<char> out);
 
     // True when a file of that name opens for reading; it is closed again at once.
