@@ -321,6 +321,16 @@ TEST_F(FilesTest, ReadTextReadsOnlyAsMuchOfTheFileAsItKeeps) {
     }
 }
 
+// A file of nothing but CR bytes gives no text, and is read no further than the byte budget.
+TEST_F(FilesTest, ReadTextStopsAfterItsByteBudget) {
+    dir.write("CR.CFG", std::string(3u << 20, '\r') + "PRINT=X\n");
+    CountingCalls calls;
+    files.use_calls(calls);
+    std::vector<char> text(4096);
+    EXPECT_EQ(files.read_text("CR.CFG", text), 0u);
+    EXPECT_EQ(calls.bytes, 4096 + kReadTextSlack);
+}
+
 TEST_F(FilesTest, ReadErrorEndsTheText) {
     struct Case {
         int error;
