@@ -112,16 +112,6 @@ Rows screen_rows(const PtySession& s, int count = kRows) {
     return rows;
 }
 
-// The screen as text, for failure messages.
-std::string dump(const PtySession& s, int count = kRows) {
-    std::ostringstream out;
-    out << "\nscreen (cursor row " << s.cursor_row() << " col " << s.cursor_col()
-        << (s.cursor_visible() ? ", visible" : ", hidden") << "):\n";
-    for (int r = 0; r < count; ++r)
-        out << (r < 9 ? " " : "") << r + 1 << "|" << s.row_text(r) << "\n";
-    return out.str();
-}
-
 bool shows_menu(const PtySession& s, const Rows& menu) {
     return screen_rows(s) == menu && !s.cursor_visible();
 }
@@ -138,23 +128,6 @@ bool shows_a_first_menu(const PtySession& s) {
 
 bool shows_quit_on_a_first_menu(const PtySession& s, const std::string& typed) {
     return shows_quit(s, equipment_menu(), typed) || shows_quit(s, file_menu(), typed);
-}
-
-bool blank(const PtySession& s, int rows = kRows, int cols = kCols) {
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            ScreenCell cell = s.cell(r, c);
-            if (!cell.text.empty() && cell.text != U" ") return false;
-            if (cell.fg != -1 || cell.bg != -1) return false;
-        }
-    }
-    return true;
-}
-
-// The screen that the terminal is left with: blank in its default colours, the cursor top left
-// and showing, as after the PC's start mode is set again.
-bool left_clean(const PtySession& s) {
-    return blank(s) && s.cursor_row() == 0 && s.cursor_col() == 0 && s.cursor_visible();
 }
 
 bool is_highlight(const ScreenCell& c) {

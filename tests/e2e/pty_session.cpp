@@ -451,4 +451,28 @@ bool same_settings(const termios& a, const termios& b) {
            cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
+bool blank(const PtySession& s, int rows, int cols) {
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            ScreenCell cell = s.cell(r, c);
+            if (!cell.text.empty() && cell.text != U" ") return false;
+            if (cell.fg != -1 || cell.bg != -1) return false;
+        }
+    }
+    return true;
+}
+
+bool left_clean(const PtySession& s) {
+    return blank(s) && s.cursor_row() == 0 && s.cursor_col() == 0 && s.cursor_visible();
+}
+
+std::string dump(const PtySession& s, int rows) {
+    std::ostringstream out;
+    out << "\nscreen (cursor row " << s.cursor_row() << " col " << s.cursor_col()
+        << (s.cursor_visible() ? ", visible" : ", hidden") << "):\n";
+    for (int r = 0; r < rows; ++r)
+        out << (r < 9 ? " " : "") << r + 1 << "|" << s.row_text(r) << "\n";
+    return out.str();
+}
+
 }  // namespace e2e

@@ -112,4 +112,12 @@ private:
 // True when two terminal settings are the same as `stty -g` would print them.
 bool same_settings(const termios& a, const termios& b);
 
+// The first rows and columns of the screen hold only blanks in the terminal's default colours.
+bool blank(const PtySession& s, int rows = 25, int cols = 80);
+// The screen a program leaves when it restores the PC's start mode: blank, the cursor top left
+// and showing.
+bool left_clean(const PtySession& s);
+// The first rows of the screen as text, with the cursor, for failure messages.
+std::string dump(const PtySession& s, int rows = 25);
+
 }  // namespace e2e

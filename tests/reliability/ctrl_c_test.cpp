@@ -27,6 +27,8 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::dump;
+using e2e::left_clean;
 using e2e::PtySession;
 
 // Generous, so that a loaded machine makes a trial slower, never failing.
@@ -92,32 +94,6 @@ constexpr const char* kStateNames[kStates] = {"menu", "input", "save", "device_e
 std::string read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool blank(const PtySession& s) {
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            e2e::ScreenCell cell = s.cell(r, c);
-            if (!cell.text.empty() && cell.text != U" ") return false;
-            if (cell.fg != -1 || cell.bg != -1) return false;
-        }
-    }
-    return true;
-}
-
-// As the restored start mode leaves the screen: blank in the terminal's default colours, the
-// cursor top left and showing.
-bool left_clean(const PtySession& s) {
-    return blank(s) && s.cursor_row() == 0 && s.cursor_col() == 0 && s.cursor_visible();
-}
-
-std::string dump(const PtySession& s) {
-    std::ostringstream out;
-    out << "\nscreen (cursor row " << s.cursor_row() << " col " << s.cursor_col()
-        << (s.cursor_visible() ? ", visible" : ", hidden") << "):\n";
-    for (int r = 0; r < kRows; ++r)
-        out << (r < 9 ? " " : "") << r + 1 << "|" << s.row_text(r) << "\n";
-    return out.str();
 }
 
 std::string upper(std::string text) {

@@ -21,6 +21,7 @@
 
 namespace {
 
+using e2e::dump;
 using e2e::PtySession;
 
 constexpr int kChunksPerTrial = 4;
@@ -199,12 +200,6 @@ std::string output_fault(const std::string& out, bool utf8) {
 
 bool raw_mode(const termios& t) {
     return (t.c_lflag & (ICANON | ECHO)) == 0;
-}
-
-std::string dump(const PtySession& s) {
-    std::string out = "\nscreen:\n";
-    for (int r = 0; r < 25; ++r) out += s.row_text(r) + "\n";
-    return out;
 }
 
 struct TrialFigures {
