@@ -21,6 +21,9 @@
 
 namespace {
 
+using reliability::example_config;
+using reliability::kMenuTitles;
+
 using e2e::dump;
 using e2e::PtySession;
 
@@ -35,15 +38,6 @@ constexpr char kQuitPrompt[] = "Press enter to exit, FUNCTION key to remain";
 constexpr char kNumberPrompt[] = "Select number of";
 constexpr char kF1[] = "\x1bOP";
 constexpr char kF10[] = "\x1b[21~";
-
-constexpr std::string_view kMenuTitles[] = {
-    "Equipment Menu", "File Menu",           "Configuration Menu",    "Title Block Menu",
-    "Library Menu",   "Library Menu Part 2", "Bill of Materials Menu"};
-
-std::string example_config() {
-    std::ifstream in(EXAMPLE_CONFIG, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Bytes {
 public:

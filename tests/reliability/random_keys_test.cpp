@@ -27,20 +27,14 @@
 
 namespace {
 
+using reliability::example_config;
+using reliability::kMenuTitles;
+
 using kescfg::Editor;
 using kescfg::kParamCount;
 using kescfg::param_table;
 
 constexpr long kKeysPerTrial = 3000;
-
-constexpr std::string_view kMenuTitles[] = {
-    "Equipment Menu", "File Menu",           "Configuration Menu",    "Title Block Menu",
-    "Library Menu",   "Library Menu Part 2", "Bill of Materials Menu"};
-
-std::string example_config() {
-    std::ifstream in(EXAMPLE_CONFIG, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // One random key press: an ordinary character (scan -1), or the code 0 followed by scan.
 struct Press {
