@@ -182,6 +182,7 @@ struct Start {
     int cols = kCols;
     bool job_control = false;
     bool empty_config = true;  // give the automatic load an empty configuration file
+    std::string folder;        // the subfolder of the test's directory to start in, if any
 };
 
 Start on_terminal(const char* term, const char* lang = "C.UTF-8") {
@@ -236,7 +237,7 @@ protected:
         PtyOptions o;
         o.argv = {KESCFG_PATH};
         o.argv.insert(o.argv.end(), st.args.begin(), st.args.end());
-        o.cwd = dir_.path();
+        o.cwd = st.folder.empty() ? dir_.path() : dir_.path() + "/" + st.folder;
         o.rows = st.rows;
         o.cols = st.cols;
         o.env = environment(st);
@@ -560,6 +561,117 @@ TEST_F(E2eFiles, PrinterAndGraphicsSelectionsTakeTypedNumbers) {
     s.send(kXtermF1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
+}
+
+// --- The typical run ---
+
+// The cells in black on light grey, as "row,col" (1-based).
+std::vector<std::string> highlighted(const PtySession& s) {
+    std::vector<std::string> lit;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (is_highlight(s.cell(r, c)))
+                lit.push_back(std::to_string(r + 1) + "," + std::to_string(c + 1));
+    return lit;
+}
+
+std::vector<std::string> label_cells(int row, int col, int count) {
+    std::vector<std::string> cells;
+    for (int i = 0; i < count; ++i)
+        cells.push_back(std::to_string(row) + "," + std::to_string(col + i));
+    return cells;
+}
+
+class E2eWalkthrough : public E2eFiles {};
+
+// A first run as a user makes it, in an empty folder: no configuration yet, a printer chosen,
+// the configuration saved (new, then again over itself), a tour of every menu, and QUIT.
+TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
+    const std::filesystem::path top = dir_.path();
+    std::filesystem::create_directories(top / "work");
+    std::filesystem::create_directories(top / "drivers");
+    std::ofstream(top / "drivers" / "pd05.drv", std::ios::binary) << "driver";
+    Start st;
+    st.empty_config = false;
+    st.folder = "work";
+    PtySession& s = start(st);
+
+    // Started without arguments: KESTRA.CFG is not there, Enter goes on to the Equipment Menu.
+    ASSERT_TRUE(s.wait_until(
+        [&] { return s.row_text(kPromptRow) == "KESTRA.CFG  FILE NOT FOUND, PRESS ENTER"; },
+        kWaitMs))
+        << dump(s);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(colour_faults(s), "");
+
+    // PRINT: a directory on a cleared screen, then the list and a number.
+    s.send(kXtermF3);
+    ASSERT_TRUE(s.wait_until(
+        [&] { return s.row_text(kPromptRow) == "Enter path name of printer driver."; }, kWaitMs))
+        << dump(s);
+    s.send("..\\drivers\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow).starts_with("Select"); }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(s.row_text(0), "  PRINTER ADAPTER CONFIGURATION");
+    s.send("5\r");
+    Rows menu = equipment_menu();
+    menu[0] = "PRINT=..\\DRIVERS\\PD05.DRV";
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(colour_faults(s), "") << "the driver was found: no warning, no label left lit";
+
+    // SAVE, accepting the offered name: a new file, so no question.
+    const std::string saved = "PRINT=..\\DRIVERS\\PD05.DRV\r\n\x1a";
+    s.send(kXtermF8);
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(s.row_text(kPromptRow),
+              "Enter directory path (if required) and config file (no CFG extension)");
+    EXPECT_EQ(highlighted(s), label_cells(22, 49, 4)) << dump(s);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(read("work/KESTRA.CFG"), saved);
+
+    // SAVE again: the file is there now, and the space bar confirms the overwrite.
+    s.send(std::string(kXtermF8) + "\r");
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            return s.row_text(kPromptRow) ==
+                   "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key";
+        },
+        kWaitMs))
+        << dump(s);
+    s.send(" ");
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(read("work/KESTRA.CFG"), saved);
+
+    // NEXT through every other menu and back to the Equipment Menu, which keeps the printer.
+    const char* const titles[] = {"Configuration Menu", "Title Block Menu", "Library Menu",
+                                  "Library Menu Part 2", "Bill of Materials Menu"};
+    for (const char* title : titles) {
+        s.send(kXtermF10);
+        ASSERT_TRUE(s.wait_until(
+            [&] {
+                return s.row_text(kTitleRow) == title && s.row_text(kPromptRow) == kPrompt &&
+                       !s.cursor_visible();
+            },
+            kWaitMs))
+            << title << dump(s);
+        EXPECT_EQ(s.row_text(kBannerRow), kBanner) << title;
+        EXPECT_EQ(colour_faults(s), "") << title;
+    }
+    s.send(kXtermF10);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+
+    // QUIT and Enter: exit code 0, the terminal as it was, the file as saved, nothing else made.
+    s.send(kXtermF1);
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
+    confirm_quit(s);
+    EXPECT_EQ(read("work/KESTRA.CFG"), saved);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(top / "work"))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"KESTRA.CFG"});
 }
 
 // --- Input that is no key ---
