@@ -41,6 +41,8 @@ Keys nexts(int n) {
 std::vector<Picture> all_pictures() {
     return {
         {"equipment-menu.svg", "KESTRA", {}, 20, "Equipment Menu"},
+        // SAVE over the Equipment Menu: its label lit, the name offered on the input line.
+        {"equipment-menu-save.svg", "KESTRA", fkey(8), 25, "KESTRA"},
         {"file-menu.svg", "OTHER", {}, 20, "File Menu"},
         {"configuration-menu.svg", "KESTRA", nexts(1), 20, "Configuration Menu"},
         {"title-block-menu.svg", "KESTRA", nexts(2), 20, "Title Block Menu"},
