@@ -75,8 +75,13 @@ bool locale_is_utf8() {
 }
 
 // Leaves the terminal as the restored start mode leaves the PC screen: default colours, blank,
-// cursor at the top left and showing.
-constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+// cursor at the top left and showing; and gives the terminal back its own choice of what Alt
+// sends (see kAltSendsEsc).
+constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1036r";
+// xterm sends Alt with a key as an 8-bit character unless asked to send Esc before the key, as
+// other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10. The
+// terminal's own setting is saved first, for kRestoreScreen. Terminals without it ignore both.
+constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
 constexpr char kTooSmall[] = "Please make this terminal at least 80 columns by 25 rows.";
 
 // Terminal input read in blocks and handed to the key decoder byte by byte.
@@ -130,6 +135,7 @@ Terminal::Terminal(Video& video) : video_(video), utf8_(locale_is_utf8()), write
     tcgetattr(kIn, &saved_);
     install_signal_handlers();
     enter_raw_mode();
+    send(kAltSendsEsc);
     check_size();
 }
 
@@ -190,6 +196,7 @@ void Terminal::suspend() {
     raise(SIGTSTP);  // stops here until the shell continues the program
     install_signal_handlers();
     enter_raw_mode();
+    send(kAltSendsEsc);
     check_size();
 }
 

@@ -54,6 +54,11 @@ constexpr int kWarningRow = 22;
 constexpr int kPromptRow = 23;
 constexpr int kInputRow = 24;
 
+// What the start asks of xterm so that Alt-1 to Alt-0 arrive as Esc and the digit (its own
+// setting saved first), and what the end sends to put that setting back.
+constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kAltGivenBack[] = "\x1b[?1036r";
+
 constexpr char kXtermF1[] = "\x1bOP";
 constexpr char kXtermF3[] = "\x1bOR";
 constexpr char kXtermF5[] = "\x1b[15~";
@@ -667,6 +672,8 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
     s.send(kXtermF1);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
+    EXPECT_TRUE(s.output().starts_with(kAltSendsEsc));
+    EXPECT_TRUE(s.output().ends_with(kAltGivenBack));
     EXPECT_EQ(read("work/KESTRA.CFG"), saved);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(top / "work"))
@@ -779,6 +786,7 @@ TEST_P(E2eEnding, RestoresTheTerminal) {
     }
     EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
     EXPECT_TRUE(left_clean(s)) << dump(s);
+    EXPECT_TRUE(s.output().ends_with(kAltGivenBack));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, E2eEnding,

@@ -159,7 +159,7 @@ std::string output_fault(const std::string& out, bool utf8) {
             while (j < out.size() &&
                    ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?'))
                 ++j;
-            if (j >= out.size() || std::string_view("HJmCDhl").find(out[j]) == std::string::npos)
+            if (j >= out.size() || std::string_view("HJmCDhlsr").find(out[j]) == std::string::npos)
                 return "a CSI the program does not send" + at(i);
             i = j + 1;
         } else if (b == '\r' || b == '\n' || b == '\b' || b == '\a') {
