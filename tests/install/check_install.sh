@@ -3,7 +3,7 @@
 # exactly the programs, the manual pages and the example configuration, in their places.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
-build=$1 source=$2 scratch=$3
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) scratch=$3
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
