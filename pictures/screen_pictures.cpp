@@ -47,7 +47,7 @@ std::vector<Picture> all_pictures() {
         {"configuration-menu.svg", "KESTRA", nexts(1), 20, "Configuration Menu"},
         {"title-block-menu.svg", "KESTRA", nexts(2), 20, "Title Block Menu"},
         {"library-menu.svg", "KESTRA", nexts(3), 20, "Library Menu"},
-        {"library-menu-part-2.svg", "KESTRA", nexts(4), 20, "Library Menu Part 2"},
+        {"library-menu-2.svg", "KESTRA", nexts(4), 20, "Library Menu Part 2"},
         {"bill-of-materials-menu.svg", "KESTRA", nexts(5), 20, "Bill of Materials Menu"},
         // PRINT, then Enter on the directory offered: the list waits for a number.
         {"printer-list.svg", "KESTRA", fkey(3) + enter(), 1, "  PRINTER ADAPTER CONFIGURATION"},
