@@ -59,12 +59,6 @@ constexpr int kInputRow = 24;
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
 constexpr char kAltGivenBack[] = "\x1b[?1036r";
 
-constexpr char kXtermF1[] = "\x1bOP";
-constexpr char kXtermF3[] = "\x1bOR";
-constexpr char kXtermF5[] = "\x1b[15~";
-constexpr char kXtermF8[] = "\x1b[19~";
-constexpr char kXtermF10[] = "\x1b[21~";
-
 // NEXT on every menu of a pass: the first menu, the Configuration and Title Block menus, the two
 // library menus and the Bill of Materials Menu, which leads to the first menu of the next pass.
 std::string next_pass(const std::string& f10) {
@@ -256,7 +250,7 @@ protected:
         PtySession& s = start(st);
         EXPECT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs))
             << dump(s);
-        s.send(kXtermF1);
+        s.send(xterm_f(1));
         EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
             << dump(s);
         return s;
@@ -323,7 +317,7 @@ TEST_P(E2eFirstMenu, IsChosenByTheConfigurationNameAndOffersQuit) {
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
     EXPECT_EQ(colour_faults(s), "");
 
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     EXPECT_EQ(colour_faults(s, true), "");
     confirm_quit(s);
@@ -348,7 +342,7 @@ TEST_F(E2eQuit, ConfirmationHighlightsQuitEditsTheInputAndEnterEndsCleanly) {
     PtySession& s = start();
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
 
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
         << dump(s);
     EXPECT_EQ(colour_faults(s, true), "") << "only QUIT is black on light grey";
@@ -414,7 +408,7 @@ constexpr char kAlt0[] = {'\x1b', '0', '\0'};
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, E2eFunctionKeyForms,
-    ::testing::Values(KeyFormCase{"Xterm", "xterm-256color", kXtermF1, kXtermF10},
+    ::testing::Values(KeyFormCase{"Xterm", "xterm-256color", xterm_f(1), xterm_f(10)},
                       KeyFormCase{"LinuxConsole", "linux", "\x1b[[A", "\x1b[21~"},
                       KeyFormCase{"Vt220", "xterm-256color", "\x1b[11~", "\x1b[21~"},
                       KeyFormCase{"AltDigits", "xterm-256color", kAlt1, kAlt0},
@@ -441,8 +435,8 @@ TEST_P(E2eCycle, NextLeadsBackToTheMenuOfTheLoadedConfiguration) {
     PtySession& s = start(st);
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
 
-    s.send(next_pass(kXtermF10));
-    s.send(kXtermF1);
+    s.send(next_pass(xterm_f(10)));
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit_on_a_first_menu(s, ""); }, kWaitMs))
         << dump(s);
     EXPECT_EQ(screen_rows(s), quit_confirmation(menu, "")) << "second pass" << dump(s);
@@ -481,7 +475,7 @@ TEST_F(E2eFiles, LoadsTheExampleAndSavesItBackByteForByte) {
     EXPECT_EQ(s.row_text(0), "PRINT=C:\\KESTRA\\DRV\\PD04.DRV") << dump(s);
     EXPECT_EQ(s.row_text(kPromptRow), "ENTER FUNCTION NUMBER");
 
-    s.send(std::string(kXtermF8) + "\r");
+    s.send(std::string(xterm_f(8)) + "\r");
     ASSERT_TRUE(
         s.wait_until([&] { return s.row_text(kPromptRow).starts_with("FILE ALREADY"); }, kWaitMs))
         << dump(s);
@@ -493,7 +487,7 @@ TEST_F(E2eFiles, LoadsTheExampleAndSavesItBackByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir_.path()) / "KESTRA.CFG"));
 
     // SAVE under another name: written, and the File Menu takes over.
-    s.send(kXtermF8);
+    s.send(xterm_f(8));
     ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
         << dump(s);
     s.send("\x1b");  // alone: Esc followed at once by a letter is that letter with Alt
@@ -501,7 +495,7 @@ TEST_F(E2eFiles, LoadsTheExampleAndSavesItBackByteForByte) {
     s.send("copy\r");
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, file_menu()); }, kWaitMs)) << dump(s);
     EXPECT_EQ(read("COPY.CFG"), example);
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, file_menu(), ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
 }
@@ -518,7 +512,7 @@ TEST_F(E2eFiles, MissingFileIsReportedWithItsNameAndTheMenuFollows) {
     EXPECT_EQ(s.row_text(kTitleRow), "");
     s.send("\r");
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, file_menu()); }, kWaitMs)) << dump(s);
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, file_menu(), ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
 }
@@ -530,7 +524,7 @@ TEST_F(E2eFiles, PrinterAndGraphicsSelectionsTakeTypedNumbers) {
     write("drv/pd05.drv", "");
     PtySession& s = start();
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
-    s.send(kXtermF3);
+    s.send(xterm_f(3));
     ASSERT_TRUE(s.wait_until(
         [&] { return s.row_text(kPromptRow) == "Enter path name of printer driver."; }, kWaitMs))
         << dump(s);
@@ -552,7 +546,7 @@ TEST_F(E2eFiles, PrinterAndGraphicsSelectionsTakeTypedNumbers) {
         << dump(s);
     EXPECT_EQ(s.row_text(0), "PRINT=DRV\\PD05.DRV");
 
-    s.send(kXtermF5);
+    s.send(xterm_f(5));
     ASSERT_TRUE(s.wait_until([&] { return s.row_text(0).starts_with("  GRAPHICS"); }, kWaitMs))
         << dump(s);
     s.send("8\r");
@@ -563,7 +557,7 @@ TEST_F(E2eFiles, PrinterAndGraphicsSelectionsTakeTypedNumbers) {
     menu[1] = "GRAPH=EGA,7,1";
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
     EXPECT_EQ(colour_faults(s), "");
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
 }
@@ -611,7 +605,7 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
     EXPECT_EQ(colour_faults(s), "");
 
     // PRINT: a directory on a cleared screen, then the list and a number.
-    s.send(kXtermF3);
+    s.send(xterm_f(3));
     ASSERT_TRUE(s.wait_until(
         [&] { return s.row_text(kPromptRow) == "Enter path name of printer driver."; }, kWaitMs))
         << dump(s);
@@ -627,7 +621,7 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
 
     // SAVE, accepting the offered name: a new file, so no question.
     const std::string saved = "PRINT=..\\DRIVERS\\PD05.DRV\r\n\x1a";
-    s.send(kXtermF8);
+    s.send(xterm_f(8));
     ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
         << dump(s);
     EXPECT_EQ(s.row_text(kPromptRow),
@@ -638,7 +632,7 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
     EXPECT_EQ(read("work/KESTRA.CFG"), saved);
 
     // SAVE again: the file is there now, and the space bar confirms the overwrite.
-    s.send(std::string(kXtermF8) + "\r");
+    s.send(std::string(xterm_f(8)) + "\r");
     ASSERT_TRUE(s.wait_until(
         [&] {
             return s.row_text(kPromptRow) ==
@@ -654,7 +648,7 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
     const char* const titles[] = {"Configuration Menu", "Title Block Menu", "Library Menu",
                                   "Library Menu Part 2", "Bill of Materials Menu"};
     for (const char* title : titles) {
-        s.send(kXtermF10);
+        s.send(xterm_f(10));
         ASSERT_TRUE(s.wait_until(
             [&] {
                 return s.row_text(kTitleRow) == title && s.row_text(kPromptRow) == kPrompt &&
@@ -665,11 +659,11 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
         EXPECT_EQ(s.row_text(kBannerRow), kBanner) << title;
         EXPECT_EQ(colour_faults(s), "") << title;
     }
-    s.send(kXtermF10);
+    s.send(xterm_f(10));
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
 
     // QUIT and Enter: exit code 0, the terminal as it was, the file as saved, nothing else made.
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
     EXPECT_TRUE(s.output().starts_with(kAltSendsEsc));
@@ -694,7 +688,7 @@ TEST_F(E2eInput, LoneEscAtTheMenuChangesNothing) {
     EXPECT_EQ(colour_faults(s), "");
     EXPECT_TRUE(s.running());
 
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     EXPECT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
         << "F1 after a lone Esc" << dump(s);
     confirm_quit(s);
@@ -714,7 +708,7 @@ TEST_P(E2eGarbageInput, TypesNothingAndBreaksNothing) {
 
     // At the menu: the next F-key still opens the confirmation, on an unchanged menu.
     s.send(garbage);
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
         << dump(s);
     EXPECT_EQ(colour_faults(s, true), "");
@@ -827,7 +821,7 @@ TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
     EXPECT_EQ(colour_faults(s), "");
 
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
         << dump(s);
     confirm_quit(s);
@@ -865,7 +859,7 @@ TEST_F(E2eTerminalSize, BiggerTerminalShowsTheScreenAtTheTopLeft) {
         << dump(s, kBigRows);
     EXPECT_EQ(colour_faults(s), "");
 
-    s.send(kXtermF1);
+    s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until(
         [&] {
             return is_highlight(s.cell(kLabelRow1, 0)) && s.cursor_visible() &&

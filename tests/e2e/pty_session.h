@@ -19,6 +19,15 @@ struct VTermScreen;
 
 namespace e2e {
 
+// What xterm sends for F1 to F10.
+inline constexpr const char* kXtermFKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
+                                              "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+                                              "\x1b[20~", "\x1b[21~"};
+// Fn as xterm sends it, n from 1 to 10.
+constexpr const char* xterm_f(int n) {
+    return kXtermFKeys[n - 1];
+}
+
 struct PtyOptions {
     std::vector<std::string> argv;  // argv[0] is the program's path
     std::string cwd;                // empty: the current directory

@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 using e2e::dump;
 using e2e::left_clean;
 using e2e::PtySession;
+using e2e::xterm_f;
 
 // Generous, so that a loaded machine makes a trial slower, never failing.
 constexpr int kWaitMs = 20000;
@@ -54,12 +55,6 @@ constexpr char kOverwrite[] =
 constexpr char kDeviceError[] = "DEVICE ERROR: ENTER Retry, Ignore, Abort";
 constexpr char kOldPromptLine[] = "PROMPT=INSERT KESTRA DISK IN DRIVE A:\r\n";
 
-constexpr char kF1[] = "\x1bOP";
-constexpr char kF3[] = "\x1bOR";
-constexpr char kF6[] = "\x1b[17~";
-constexpr char kF8[] = "\x1b[19~";
-constexpr char kF9[] = "\x1b[20~";
-constexpr char kF10[] = "\x1b[21~";
 constexpr char kEsc[] = "\x1b";
 constexpr char kCtrlC[] = "\x03";
 
@@ -75,18 +70,18 @@ struct Input {
     const char* prompt;
 };
 const Input kInputs[] = {
-    {"print_path", kF3, "Enter path name of printer driver."},
-    {"load_name", kF6, kNamePrompt},
-    {"save_name", kF8, kNamePrompt},
-    {"prompt_entry", kF9, kPromptEntry},
+    {"print_path", xterm_f(3), "Enter path name of printer driver."},
+    {"load_name", xterm_f(6), kNamePrompt},
+    {"save_name", xterm_f(8), kNamePrompt},
+    {"prompt_entry", xterm_f(9), kPromptEntry},
     {"panx_entry", "\x1b[21~\x1bOR", "Enter KESTRIX's X panning rate,  0-19"},
-    {"quit_confirmation", kF1, "Press enter to exit, FUNCTION key to remain"},
+    {"quit_confirmation", xterm_f(1), "Press enter to exit, FUNCTION key to remain"},
 };
 
 // Keys that may follow before the Ctrl-C: none of them saves, loads or quits.
-const std::vector<std::string> kMenuKeys = {kF10, "a", "7", " "};
-const std::vector<std::string> kInputKeys = {"q",    "Z",      "4",      "\\", " ",
-                                             "\x7f", "\x1b[D", "\x1b[C", kF10};
+const std::vector<std::string> kMenuKeys = {xterm_f(10), "a", "7", " "};
+const std::vector<std::string> kInputKeys = {"q",    "Z",      "4",      "\\",       " ",
+                                             "\x7f", "\x1b[D", "\x1b[C", xterm_f(10)};
 
 enum State { kMenu, kInput, kSave, kDeviceErrorPrompt, kStates };
 constexpr const char* kStateNames[kStates] = {"menu", "input", "save", "device_error"};
@@ -253,7 +248,7 @@ private:
         std::size_t target = pick(8);
         if (target == 7) {
             desc_ << " menu=File Menu";
-            session_->send(kF6);
+            session_->send(xterm_f(6));
             if (!reach([&] { return session_->row_text(kInputRow) == "KESTRA"; }, "the LOAD name"))
                 return false;
             session_->send(kEsc);  // alone: Esc followed at once by a letter is Alt and the letter
@@ -264,7 +259,7 @@ private:
         } else {
             const char* title = kCycle[target % std::size(kCycle)];
             desc_ << " f10s=" << target << " menu=" << title;
-            for (std::size_t i = 0; i < target; ++i) session_->send(kF10);
+            for (std::size_t i = 0; i < target; ++i) session_->send(xterm_f(10));
             if (!reach([&] { return at_menu(title); }, title)) return false;
         }
         ctrl_c_soon(kMenuKeys);
@@ -293,7 +288,7 @@ private:
         for (std::size_t n = 1 + pick(16); n > 0; --n) text += "abcKLM0123"[pick(10)];
         desc_ << " new_prompt=" << text;
         PtySession& s = *session_;
-        s.send(kF9);
+        s.send(xterm_f(9));
         if (!reach([&] { return s.row_text(kPromptRow) == kPromptEntry; }, kPromptEntry))
             return std::nullopt;
         s.send(kEsc);
@@ -317,7 +312,7 @@ private:
     // waited for or not.
     bool start_save() {
         PtySession& s = *session_;
-        s.send(std::string(kF8) + "\r");
+        s.send(std::string(xterm_f(8)) + "\r");
         bool wait = coin();
         desc_ << " waited_for_overwrite=" << wait;
         if (wait && !reach([&] { return s.row_text(kPromptRow) == kOverwrite; }, kOverwrite))

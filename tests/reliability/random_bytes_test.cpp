@@ -25,7 +25,9 @@ using reliability::example_config;
 using reliability::kMenuTitles;
 
 using e2e::dump;
+using e2e::kXtermFKeys;
 using e2e::PtySession;
+using e2e::xterm_f;
 
 constexpr int kChunksPerTrial = 4;
 constexpr int kWaitMs = 20000;  // generous: a loaded machine makes a trial slower, never failing
@@ -36,8 +38,6 @@ constexpr char kMenuPrompt[] = "ENTER FUNCTION NUMBER";
 constexpr char kQuitPrompt[] = "Press enter to exit, FUNCTION key to remain";
 // The printer and graphics lists, whose number line (asked on row 24 or 23) ignores the F-keys.
 constexpr char kNumberPrompt[] = "Select number of";
-constexpr char kF1[] = "\x1bOP";
-constexpr char kF10[] = "\x1b[21~";
 
 class Bytes {
 public:
@@ -65,9 +65,6 @@ private:
     }
 
     std::string piece() {
-        static constexpr const char* kFKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
-                                                 "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
-                                                 "\x1b[20~", "\x1b[21~"};
         static constexpr const char* kOverlong[] = {
             "\xc0\x80",         "\xc1\xbf",         "\xe0\x80\x80", "\xe0\x9f\xbf",
             "\xf0\x80\x80\x80", "\xf0\x8f\xbf\xbf", "\xed\xa0\x80"};
@@ -123,7 +120,8 @@ private:
                     s += static_cast<char>(pick(0, 3) == 0 ? pick(1, 31) : pick(0x20, 0x7e));
                 break;
             default:
-                s = pick(0, 2) == 0 ? kF10 : kFKeys[pick(0, std::size(kFKeys) - 1)];
+                s = pick(0, 2) == 0 ? xterm_f(10)
+                                    : kXtermFKeys[pick(0, std::size(kXtermFKeys) - 1)];
                 break;
         }
         return s;
@@ -239,12 +237,12 @@ std::string run_trial(std::uint64_t seed, bool utf8, const std::string& config,
         if (prompt == kQuitPrompt)
             s.send("\r");
         else if (first_menu && prompt == kMenuPrompt)
-            s.send(std::string(kF1) + "\r");
+            s.send(std::string(xterm_f(1)) + "\r");
         else if (s.row_text(kPromptRow - 1).starts_with(kNumberPrompt) ||
                  prompt.starts_with(kNumberPrompt))  // takes no F-key: rub out, choose 1
             s.send(std::string(30, '\x7f') + "1\r");
         else
-            s.send(kF10);
+            s.send(xterm_f(10));
         s.settle();
         figures.titles.insert(title());
         ended = !s.running() || !raw_mode(s.settings());
