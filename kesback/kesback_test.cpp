@@ -213,19 +213,69 @@ TEST(Kesback, ExitStatusIsThatOfTheBackCommand) {
     }
 }
 
-TEST(Kesback, InterpreterThatCannotStartGives255AndNothingPrinted) {
+TEST(Kesback, InterpreterThatCannotStartIsNamedWithTheReasonAndGives255) {
     Scratch s;
     s.script("recorder", logging(""));
     fs::permissions(s.path("recorder"), fs::perms::owner_read | fs::perms::owner_write);
-    for (const std::string& comspec :
-         {s.path("missing").string(), s.path("recorder").string(), s.path("bin").string()}) {
-        SCOPED_TRACE(comspec);
-        Result r = s.run({{"DRAW1", "c"}, comspec});
+    struct Case {
+        std::string comspec;
+        std::vector<std::string> args;
+        std::string reason;
+        std::size_t lines;  // one for each command that could not be started
+    };
+    const Case cases[] = {
+        {s.path("missing").string(), {"DRAW1", "c"}, "No such file or directory", 2},
+        {s.path("recorder").string(), {"DRAW1"}, "Permission denied", 2},
+        {s.path("bin").string(), {"DRAW1", "n"}, "Permission denied", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comspec);
+        Result r = s.run({c.args, c.comspec});
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.out, kBanner);
-        EXPECT_EQ(r.err, "");
+        std::vector<std::string> expected(c.lines, "kesback: " + c.comspec + ": " + c.reason);
+        EXPECT_EQ(lines_of(r.err), expected);
     }
     EXPECT_FALSE(s.has("log"));
+}
+
+TEST(Kesback, HelpAndVersionAsTheSoleArgumentRunNothing) {
+    struct Case {
+        std::string arg;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        {"--help", "Usage: kesback DRAWING [OPTION]..."},
+        {"--version", "kesback (kestra-setup) " KES_VERSION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        for (std::optional<std::string> comspec : {std::optional<std::string>{}, {"recorder"}}) {
+            Scratch s;
+            s.stand_in("kespass", "");
+            s.stand_in("back", "");
+            if (comspec) comspec = s.recorder("exit 0", "exit 0");
+            Result r = s.run({{c.arg}, comspec});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            std::vector<std::string> out = lines_of(r.out);
+            ASSERT_FALSE(out.empty());
+            EXPECT_EQ(out[0], c.first_line);
+            EXPECT_EQ(r.out.find("KESTRA BACK ANNOTATOR"), std::string::npos);
+            EXPECT_FALSE(s.has("log"));
+        }
+    }
+}
+
+TEST(Kesback, HelpAndVersionAfterADrawingNameAreOptionWords) {
+    Scratch s;
+    // "--version" holds N and S; "--help" none of C, N and S.
+    Result r = s.run({{"DRAW1", "--version"}, s.recorder("exit 0", "exit 0")});
+    EXPECT_EQ(r.out, kBanner);
+    r = s.run({{"--help", "--help"}, s.recorder("exit 0", "exit 0")});
+    EXPECT_EQ(r.out, kBanner);
+    EXPECT_EQ(s.log(), (std::vector<std::string>{"[/c][back DRAW1  S]", "[/c][kespass --help H]",
+                                                 "[/c][back --help]"}));
 }
 
 TEST(Kesback, BannerComesFirstOnAFileAndOnAPipe) {

@@ -11,7 +11,47 @@
 #include "platform/terminal.h"
 #include "platform/video.h"
 
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: kescfg [NAME]\n"
+    "   or: kescfg --help | --version\n"
+    "Edit the KESTRA configuration NAME.CFG (KESTRA.CFG in the current directory\n"
+    "when no NAME is given) on full-screen menus, in a terminal of at least 80 x 25.\n"
+    "NAME is a path and base name. A NAME that ends in KESTRA opens on the Equipment\n"
+    "Menu, any other on the File Menu. Two or more arguments count as none.\n"
+    "\n"
+    "Keys:\n"
+    "  F1 .. F10       the actions named on rows 21 and 22 of each menu: F10 (NEXT)\n"
+    "                  shows the next menu, F8 (SAVE) writes the file, F1 (QUIT) on\n"
+    "                  the first menu, then Enter, ends the program\n"
+    "  Alt-1 .. Alt-0  the same as F1 .. F10\n"
+    "  Enter, Esc, Backspace, Delete, Left, Right\n"
+    "                  edit the input line on row 25\n"
+    "  Ctrl-C          end at once, without saving (exit status 1)\n"
+    "  Ctrl-Z          suspend; fg brings the screen back\n"
+    "\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "See kescfg(1).\n";
+
+constexpr char kVersion[] = "kescfg (kestra-setup) " KES_VERSION
+                            "\n"
+                            "Copyright (C) 2026 the kestra-setup authors.\n"
+                            "License MIT.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Only as the sole argument: with another one beside it, the command line counts as none.
+    if (argc == 2) {
+        std::string_view only = argv[1];
+        if (only == "--help" || only == "--version") {
+            std::fputs(only == "--help" ? kHelp : kVersion, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     std::string why = platform::Terminal::unusable_reason();
     if (!why.empty()) {
         std::fprintf(stderr, "kescfg: %s\n", why.c_str());

@@ -23,24 +23,31 @@ Interpreter command_interpreter() {
     return comspec() != nullptr ? Interpreter::kComspec : Interpreter::kShell;
 }
 
-int run_command(std::string_view command) {
-    std::string text(command.substr(0, command.find_last_not_of(' ') + 1));
+std::string interpreter_path() {
     const char* program = comspec();
-    std::string name = program != nullptr ? program : "sh";
-    std::string flag = program != nullptr ? "/c" : "-c";
-    if (program == nullptr) program = "/bin/sh";
+    return program != nullptr ? program : "/bin/sh";
+}
+
+CommandResult run_command(std::string_view command) {
+    std::string text(command.substr(0, command.find_last_not_of(' ') + 1));
+    bool shell = command_interpreter() == Interpreter::kShell;
+    std::string program = interpreter_path();
+    std::string name = shell ? "sh" : program;
+    std::string flag = shell ? "-c" : "/c";
     char* argv[] = {name.data(), flag.data(), text.data(), nullptr};
 
     // posix_spawn reports a program that cannot be executed, a too long command line and a
     // shortage of memory alike through its result.
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
+    if (int failed = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ)) {
+        return {-1, failed};
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) return {};  // started, but its end cannot be known
     }
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status)};
+    return {WEXITSTATUS(status)};
 }
 
 }  // namespace platform

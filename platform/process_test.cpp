@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -76,9 +77,9 @@ TEST(RunCommand, ComspecGetsSlashCTheTextWithoutTrailingBlanksAndTheEnvironment)
     EnvVar comspec("COMSPEC", recorder);
     EnvVar probe("KES_PROBE", "passed on");
     EXPECT_EQ(command_interpreter(), Interpreter::kComspec);
-    EXPECT_EQ(run_command("back DRAW1 "), 3);
-    EXPECT_EQ(run_command("  back  DRAW1  C S   "), 3);
-    EXPECT_EQ(run_command("   "), 3);
+    EXPECT_EQ(run_command("back DRAW1 ").code, 3);
+    EXPECT_EQ(run_command("  back  DRAW1  C S   ").code, 3);
+    EXPECT_EQ(run_command("   ").code, 3);
     EXPECT_EQ(d.read("log"),
               "[/c][back DRAW1][passed on]\n"
               "[/c][  back  DRAW1  C S][passed on]\n"
@@ -102,24 +103,37 @@ TEST(RunCommand, ShellResults) {
         SCOPED_TRACE(c.command);
         EnvVar comspec("COMSPEC", c.comspec);
         EXPECT_EQ(command_interpreter(), Interpreter::kShell);
-        EXPECT_EQ(run_command(c.command), c.result);
+        EXPECT_EQ(interpreter_path(), "/bin/sh");
+        CommandResult r = run_command(c.command);
+        EXPECT_EQ(r.code, c.result);
+        EXPECT_EQ(r.start_error, 0);
     }
 }
 
-TEST(RunCommand, MinusOneWhenTheInterpreterCannotStart) {
+TEST(RunCommand, MinusOneAndTheReasonWhenTheInterpreterCannotStart) {
     ScratchDir d;
-    std::ofstream(d.path("plain")) << "#!/bin/sh\n";
-    for (const std::string& comspec : {d.path("missing"), d.path("plain"), d.path("")}) {
-        SCOPED_TRACE(comspec);
-        EnvVar var("COMSPEC", comspec);
-        EXPECT_EQ(run_command("x"), -1);
+    std::ofstream(d.path("plain")) << "#!/bin/sh\n";  // not executable
+    struct Case {
+        std::string comspec;
+        int error;
+    };
+    const Case cases[] = {
+        {d.path("missing"), ENOENT}, {d.path("plain"), EACCES}, {d.path(""), EACCES},  // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comspec);
+        EnvVar var("COMSPEC", c.comspec);
+        EXPECT_EQ(interpreter_path(), c.comspec);
+        CommandResult r = run_command("x");
+        EXPECT_EQ(r.code, -1);
+        EXPECT_EQ(r.start_error, c.error);
     }
 }
 
 TEST(RunCommand, ReturnsOnlyOnceTheCommandHasEnded) {
     ScratchDir d;
     EnvVar comspec("COMSPEC", std::nullopt);
-    EXPECT_EQ(run_command("sleep 0.1; echo ended > " + d.path("ended")), 0);
+    EXPECT_EQ(run_command("sleep 0.1; echo ended > " + d.path("ended")).code, 0);
     EXPECT_EQ(d.read("ended"), "ended\n");
 }
 

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/key_decoder.h"
+#include "platform/size_notice.h"
 
 namespace platform {
 
@@ -82,7 +84,6 @@ constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1036r";
 // other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10. The
 // terminal's own setting is saved first, for kRestoreScreen. Terminals without it ignore both.
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
-constexpr char kTooSmall[] = "Please make this terminal at least 80 columns by 25 rows.";
 
 // Terminal input read in blocks and handed to the key decoder byte by byte.
 class InputSource : public ByteSource {
@@ -206,7 +207,10 @@ void Terminal::check_size() {
     bool fits = !known || (ws.ws_col >= kCols && ws.ws_row >= kRows);
     if (!fits) {
         std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-        notice.append(kTooSmall, std::min<std::size_t>(std::strlen(kTooSmall), ws.ws_col));
+        std::vector<std::string> lines = size_notice(ws.ws_col, ws.ws_row);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            notice += (i > 0 ? "\r\n" : "") + lines[i];
+        }
         send(notice);
     }
     fits_ = fits;

@@ -827,6 +827,23 @@ TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
     confirm_quit(s);
 }
 
+TEST_F(E2eTerminalSize, NarrowTerminalShowsTheWholeRequestWrapped) {
+    PtySession& s = start(sized(12, 24));
+    const Rows wrapped = {"Please make this", "terminal at least 80", "columns by 25 rows."};
+    ASSERT_TRUE(s.wait_until([&] { return text_rows(s, 12) == wrapped; }, kWaitMs)) << dump(s, 12);
+
+    s.resize(2, 24);
+    const Rows shorter = {"Make the terminal at", "least 80 x 25."};
+    ASSERT_TRUE(s.wait_until([&] { return text_rows(s, 2) == shorter; }, kWaitMs)) << dump(s, 2);
+
+    s.resize(kRows, kCols);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
 TEST_F(E2eTerminalSize, ShrinkingAndGrowingBackShowsTheScreenAsItWas) {
     PtySession& s = start_in_quit();
     s.send("ab");
@@ -940,6 +957,34 @@ std::string read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Runs kescfg with the arguments, the environment and the standard files that actions set up,
+// and waits for its end: its wait status, or nothing when it had not ended after kWaitMs (it is
+// killed then).
+std::optional<int> run_to_end(std::vector<std::string> args, std::vector<std::string> env,
+                              const posix_spawn_file_actions_t& actions) {
+    args.insert(args.begin(), KESCFG_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        throw std::runtime_error("cannot start kescfg");
+    }
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
 // Runs kescfg with its standard files as the case says (stderr always to a file), so that what
 // it refuses on is exactly the one thing the case changes.
 TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
@@ -975,34 +1020,11 @@ TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
 
-    std::vector<std::string> args = {KESCFG_PATH};
-    std::vector<std::string> env = environment(on_terminal(c.term));
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    std::optional<int> status = run_to_end({}, environment(on_terminal(c.term)), actions);
     posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-
-    int status = 0;
-    bool ended = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(ended) << "kescfg started instead of refusing";
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(status) << "kescfg started instead of refusing";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
 
     std::string err = read_file(err_path);
     EXPECT_FALSE(err.empty());
@@ -1030,6 +1052,66 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"StdoutToFile", "xterm-256color", true, false},
                       RefusalCase{"StdinFromDevNull", "xterm-256color", false, true}),
     case_name<RefusalCase>);
+
+// --- Help and version ---
+
+// As the sole argument, --help and --version print on standard output and end, with no
+// terminal: standard input and output are files, and nothing is loaded or drawn.
+TEST(E2eCommandLine, HelpAndVersionNeedNoTerminalAndStartNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string first_line;  // of standard output
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: kescfg [NAME]"},
+        {{"--version"}, 0, "kescfg (kestra-setup) " KES_VERSION},
+        // Beside another argument the command line counts as none: the editor would start,
+        // and refuses, as standard input is no terminal.
+        {{"--help", "x"}, 1, ""},
+        {{"--version", "--help"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        TempDir dir;
+        const std::string out_path = dir.path() + "/stdout";
+        const std::string err_path = dir.path() + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::optional<int> status = run_to_end(c.args, environment(Start{}), actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(status);
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), c.code);
+
+        std::string out = read_file(out_path);
+        std::string err = read_file(err_path);
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << "terminal control sent";
+        if (c.code == 0) {
+            EXPECT_EQ(out.substr(0, out.find('\n')), c.first_line);
+            EXPECT_EQ(err, "");
+            std::istringstream lines(out);
+            for (std::string line; std::getline(lines, line);) {
+                EXPECT_LE(line.size(), 79u) << line;
+            }
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_NE(err.find("not a terminal"), std::string::npos) << err;
+        }
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            (void)entry;
+            ++files;
+        }
+        EXPECT_EQ(files, 2u) << "only the two output files";
+    }
+}
 
 }  // namespace
 }  // namespace e2e

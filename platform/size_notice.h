@@ -1,0 +1,14 @@
+// The notice shown while the terminal is smaller than the 80 x 25 screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The request for a bigger terminal, as lines that fit a terminal of cols x rows: the whole
+// sentence wrapped at blanks where it fits, else a shorter form of it; never a line wider than
+// cols nor more lines than rows.
+std::vector<std::string> size_notice(int cols, int rows);
+
+}  // namespace platform
