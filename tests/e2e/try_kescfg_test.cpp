@@ -1,0 +1,113 @@
+// scripts/try-kescfg as a newcomer runs it, in a copy of the source tree: the first run builds
+// and starts kescfg on the example; what is saved there is what the next run shows; KES_FRESH=1
+// starts again from the example.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBuildMs = 600000;  // the first run builds kescfg
+constexpr int kWaitMs = 20000;
+constexpr int kPromptRow = 3;  // 0-based: PROMPT= is the fourth value of the Equipment Menu
+constexpr char kBanner[] = "KESTRA CONFIG PROGRAM  Version 2.13";
+constexpr char kExamplePrompt[] = "PROMPT=INSERT KESTRA DISK IN DRIVE A:";
+
+// The source tree without its build folders, as a fresh clone has it.
+class SourceCopy {
+public:
+    SourceCopy() {
+        std::string pattern = (fs::temp_directory_path() / "try-kescfg-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        for (const fs::directory_entry& entry : fs::directory_iterator(SOURCE_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (name == "build" || name == ".git") continue;
+            fs::copy(entry.path(), dir_ / name,
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        }
+    }
+    ~SourceCopy() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    SourceCopy(const SourceCopy&) = delete;
+    SourceCopy& operator=(const SourceCopy&) = delete;
+
+    const fs::path& root() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+class TryKescfg : public ::testing::Test {
+protected:
+    // Starts the run command and waits for the Equipment Menu.
+    PtySession& start(std::vector<std::string> extra_env = {}, int wait_ms = kWaitMs) {
+        PtyOptions o;
+        o.argv = {(tree_.root() / "scripts/try-kescfg").string()};
+        o.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=" + tree_.root().string(),
+                 std::string("PATH=") + std::getenv("PATH")};
+        o.env.insert(o.env.end(), extra_env.begin(), extra_env.end());
+        session_ = std::make_unique<PtySession>(o);
+        PtySession& s = *session_;
+        EXPECT_TRUE(s.wait_until([&] { return s.row_text(18) == kBanner; }, wait_ms)) << dump(s);
+        return s;
+    }
+
+    void quit(PtySession& s) {
+        s.send(xterm_f(1));
+        EXPECT_TRUE(s.wait_for_text("Press enter to exit", kWaitMs)) << dump(s);
+        s.send("\r");
+        std::optional<ExitStatus> end = s.wait_exit(kWaitMs);
+        ASSERT_TRUE(end.has_value()) << dump(s);
+        EXPECT_EQ(end->code, 0);
+    }
+
+    SourceCopy tree_;
+    std::unique_ptr<PtySession> session_;
+};
+
+TEST_F(TryKescfg, KeepsWhatWasSavedAndStartsAgainFromTheExampleWhenAsked) {
+    PtySession& s = start({}, kBuildMs);
+    EXPECT_EQ(s.row_text(kPromptRow), kExamplePrompt);
+
+    // F9 PROMPT: Esc clears the offered value; then SAVE under the offered name, replacing it.
+    s.send(xterm_f(9));
+    ASSERT_TRUE(s.wait_for_text("Enter the prompt", kWaitMs)) << dump(s);
+    s.send("\x1b");
+    s.settle();  // an Esc with a letter close behind it would be Alt and the letter
+    s.send("swap disks\r");
+    ASSERT_TRUE(
+        s.wait_until([&] { return s.row_text(kPromptRow) == "PROMPT=SWAP DISKS"; }, kWaitMs))
+        << dump(s);
+    s.send(xterm_f(8));
+    ASSERT_TRUE(s.wait_for_text("KESTRA", kWaitMs)) << dump(s);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_for_text("FILE ALREADY EXISTS", kWaitMs)) << dump(s);
+    s.send(" ");
+    ASSERT_TRUE(s.wait_for_text("ENTER FUNCTION NUMBER", kWaitMs)) << dump(s);
+    quit(s);
+
+    PtySession& again = start();
+    EXPECT_EQ(again.row_text(kPromptRow), "PROMPT=SWAP DISKS") << dump(again);
+    quit(again);
+
+    PtySession& fresh = start({"KES_FRESH=1"});
+    EXPECT_EQ(fresh.row_text(kPromptRow), kExamplePrompt) << dump(fresh);
+    quit(fresh);
+}
+
+}  // namespace
+}  // namespace e2e
