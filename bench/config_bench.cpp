@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "kescfg/params/config_text.h"
-#include "kescfg/params/param_table.h"
+#include "kescfg/config/config_text.h"
+#include "kescfg/config/param_table.h"
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "platform/scripted.h"
+#include "platform/keyboard.h"
 #include "platform/text_mode.h"
 #include "platform/video.h"
 
@@ -30,6 +30,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLoadRuns = 2001;  // of each file, taken in turns so that all see the same machine
 constexpr int kSaveRuns = 201;   // each one waits for the disk
 constexpr std::size_t kKiB = 1024;
+
+// Loading and saving wait for no key; should anything wait, it ends as at Ctrl-Break instead of
+// hanging.
+struct NoKeys : platform::Keyboard {
+    int read_code() override { return platform::kBreakCode; }
+};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -80,7 +86,7 @@ int main() {
     fs::path dir = dir_template;
 
     platform::Video video;
-    platform::ScriptedKeyboard keyboard;
+    NoKeys keyboard;
     platform::Dos dos{video, keyboard};
     platform::Files files{dos};
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kescfg/params/config_text.h"
+#include "kescfg/config/config_text.h"
 #include "platform/text_mode.h"
 
 namespace {

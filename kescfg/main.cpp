@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kescfg/shell/cycle.h"
-#include "kescfg/shell/editor.h"
+#include "kescfg/cycle.h"
+#include "kescfg/frame/editor.h"
 #include "platform/dos.h"
 #include "platform/terminal.h"
 #include "platform/video.h"

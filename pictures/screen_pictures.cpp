@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kescfg/shell/cycle.h"
-#include "kescfg/test_rig.h"
+#include "kescfg/cycle.h"
+#include "tests/support/rig.h"
 #include "pictures/svg_screen.h"
 
 namespace {

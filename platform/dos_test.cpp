@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/scripted.h"
+#include "tests/support/scripted.h"
 
 namespace platform {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos_names.h"
 #include "platform/text_mode.h"
 
 namespace platform {
@@ -41,32 +42,6 @@ int FileCalls::stat(const char* path, struct stat* st) {
 }
 
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// The entry of dir that equals name but for letter case; of several, the first by byte order,
-// so that the choice does not depend on the order of the directory.
-std::optional<std::string> find_ignoring_case(const std::string& dir, std::string_view name) {
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return std::nullopt;
-    std::optional<std::string> found;
-    while (const dirent* entry = ::readdir(d)) {
-        std::string_view candidate = entry->d_name;
-        if (same_ignoring_case(candidate, name) && (!found || candidate < *found))
-            found = std::string(candidate);
-    }
-    ::closedir(d);
-    return found;
-}
 
 std::string directory_of(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -165,37 +140,6 @@ void remove_orphans(FileCalls& calls, const std::string& dir, std::string_view b
 }
 
 }  // namespace
-
-std::string dos_path(std::string_view name) {
-    std::string path(name);
-    for (char& c : path) {
-        if (c == '\\') c = '/';
-    }
-    std::string out;
-    std::size_t i = 0;
-    if (!path.empty() && path[0] == '/') out = "/";
-    bool look = true;  // false once a directory on the way does not exist
-    while (i < path.size()) {
-        std::size_t end = path.find('/', i);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(i, end - i);
-        i = end + 1;
-        if (part.empty()) continue;
-        std::string dir = out.empty() ? "." : out;
-        if (!out.empty() && out.back() != '/') out += '/';
-        if (look && part != "." && part != "..") {
-            struct stat st;
-            if (::lstat((out + part).c_str(), &st) != 0) {
-                if (std::optional<std::string> match = find_ignoring_case(dir, part))
-                    part = *match;
-                else
-                    look = false;
-            }
-        }
-        out += part;
-    }
-    return out;
-}
 
 bool is_device_error(int error) {
     switch (error) {

@@ -29,12 +29,6 @@ public:
     virtual int stat(const char* path, struct stat* st);
 };
 
-// The path on this system that a DOS file name means: a backslash separates directories, and a
-// component that does not exist as spelled stands for the entry of its directory that differs
-// from it only in letter case. A component that matches nothing keeps its spelling, so a new
-// file gets the name as given.
-std::string dos_path(std::string_view name);
-
 // True for the errors of a device rather than of a file or its name: the disk or medium failed,
 // is missing, or cannot be written at all.
 bool is_device_error(int error);

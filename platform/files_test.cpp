@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/scripted.h"
+#include "platform/dos_names.h"
+#include "tests/support/scripted.h"
 #include "platform/video.h"
-#include "platform/work_dir.h"
+#include "tests/support/work_dir.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 #include <array>
 
 #include "kescfg/drawing/drawing_menus.h"
-#include "kescfg/shell/line_editor.h"
-#include "kescfg/shell/menu_frame.h"
-#include "kescfg/shell/number_text.h"
+#include "kescfg/frame/line_editor.h"
+#include "kescfg/frame/menu_frame.h"
+#include "kescfg/frame/number_text.h"
 
 namespace kescfg {
 

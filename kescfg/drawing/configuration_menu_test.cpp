@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kescfg/drawing/drawing_menus.h"
-#include "kescfg/shell/cycle.h"
-#include "kescfg/test_rig.h"
+#include "kescfg/cycle.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {

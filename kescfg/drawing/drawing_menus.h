@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kescfg/params/param_table.h"
-#include "kescfg/shell/editor.h"
+#include "kescfg/config/param_table.h"
+#include "kescfg/frame/editor.h"
 
 namespace kescfg {
 

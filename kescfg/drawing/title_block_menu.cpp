@@ -1,8 +1,8 @@
 #include <array>
 
 #include "kescfg/drawing/drawing_menus.h"
-#include "kescfg/shell/line_editor.h"
-#include "kescfg/shell/menu_frame.h"
+#include "kescfg/frame/line_editor.h"
+#include "kescfg/frame/menu_frame.h"
 
 namespace kescfg {
 

@@ -1,5 +1,6 @@
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/shell/line_editor.h"
+#include "kescfg/frame/equipment_rows.h"
+#include "kescfg/frame/line_editor.h"
 
 namespace kescfg {
 
@@ -30,14 +31,15 @@ std::uint8_t enter_plotter(Editor& ed) {
     }
     TextRef plotter = ed.params[Param::kPlotter];
     plotter.assign(ed.edit_buf.view());
-    s.print_at(5, 1, key_of(Param::kPlotter), plotter.view(), true);
+    s.print_at(equipment_row(Param::kPlotter), 1, key_of(Param::kPlotter), plotter.view(), true);
     s.print_at(23, 1, "", "", true);
     return 0;
 }
 
 std::uint8_t enter_plotc(Editor& ed) {
     return enter_text_param(ed, ed.params[Param::kPlotc],
-                            "Enter com port number (1,2), a comma, and baud rate (0-7)", 3,
+                            "Enter com port number (1,2), a comma, and baud rate (0-7)",
+                            equipment_row(Param::kPlotc),
                             key_of(Param::kPlotc));
 }
 
@@ -45,13 +47,15 @@ std::uint8_t enter_plotc(Editor& ed) {
 std::uint8_t enter_mouse(Editor& ed) {
     return enter_text_param(
         ed, ed.params[Param::kMouse],
-        "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)", 6,
+        "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)",
+        equipment_row(Param::kMouse),
         key_of(Param::kMouse));
 }
 
 std::uint8_t enter_prompt(Editor& ed) {
     return enter_text_param(ed, ed.params[Param::kPrompt],
-                            "Enter the prompt -  floppy disk-based systems only", 4,
+                            "Enter the prompt -  floppy disk-based systems only",
+                            equipment_row(Param::kPrompt),
                             key_of(Param::kPrompt));
 }
 

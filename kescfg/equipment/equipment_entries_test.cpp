@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/shell/first_menus.h"
-#include "kescfg/test_rig.h"
+#include "kescfg/equipment/equipment_menu.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/numbered_list.h"
-#include "kescfg/shell/equipment_screen.h"
-#include "kescfg/shell/line_editor.h"
-#include "kescfg/shell/number_text.h"
+#include "kescfg/equipment/equipment_menu.h"
+#include "kescfg/frame/line_editor.h"
+#include "kescfg/frame/number_text.h"
 
 namespace kescfg {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/test_rig.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "kescfg/shell/editor.h"
+#include "kescfg/frame/editor.h"
 
 namespace kescfg {
 

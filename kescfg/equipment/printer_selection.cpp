@@ -2,9 +2,9 @@
 
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/numbered_list.h"
-#include "kescfg/shell/equipment_screen.h"
-#include "kescfg/shell/line_editor.h"
-#include "kescfg/shell/number_text.h"
+#include "kescfg/equipment/equipment_menu.h"
+#include "kescfg/frame/line_editor.h"
+#include "kescfg/frame/number_text.h"
 
 namespace kescfg {
 
@@ -97,9 +97,9 @@ int ask_printer_number(Editor& ed) {
         std::size_t n = ed.dos.read_line(line);
         if (n <= kNumberLineMost) {
             if (std::optional<std::int32_t> number = read_number({line.data(), n}))
-                ed.last_printer_number = *number;
-            if (ed.last_printer_number >= 1 && ed.last_printer_number <= kPrinters)
-                return ed.last_printer_number;
+                ed.printer_selection.last_printer_number = *number;
+            if (ed.printer_selection.last_printer_number >= 1 && ed.printer_selection.last_printer_number <= kPrinters)
+                return ed.printer_selection.last_printer_number;
         }
         refuse_entry(ed);
     }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/shell/cycle.h"
-#include "kescfg/shell/first_menus.h"
-#include "kescfg/test_rig.h"
+#include "kescfg/cycle.h"
+#include "kescfg/equipment/equipment_menu.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {
@@ -143,7 +143,7 @@ TEST_F(PrinterSelection, NumberLineOfSeventeenCharactersIsTheLongest) {
 // A line without a number repeats the number read last, accepted or not, for the whole run.
 TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     run(enter() + line("4") + enter());
-    EXPECT_EQ(rig.ed.last_printer_number, 4);
+    EXPECT_EQ(rig.ed.printer_selection.last_printer_number, 4);
     rig.ed.params[Param::kPrint].clear();
     run(enter() + enter() + enter());
     EXPECT_EQ(print(), "PD04.DRV");
@@ -155,7 +155,7 @@ TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     rig.ed.params[Param::kPrint].clear();
     run(enter() + line("25") + enter() + enter());
     EXPECT_EQ(rig.text(24), kIllegal);
-    EXPECT_EQ(rig.ed.last_printer_number, 25);
+    EXPECT_EQ(rig.ed.printer_selection.last_printer_number, 25);
     EXPECT_TRUE(rig.ed.params.get(Param::kPrint).empty());
 }
 

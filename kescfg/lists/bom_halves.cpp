@@ -1,6 +1,6 @@
 #include "kescfg/lists/bom_halves.h"
 
-#include "kescfg/params/param_table.h"
+#include "kescfg/config/param_table.h"
 
 namespace kescfg {
 

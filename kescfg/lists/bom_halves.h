@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "kescfg/params/fixed_text.h"
+#include "kescfg/config/fixed_text.h"
 
 namespace kescfg {
 

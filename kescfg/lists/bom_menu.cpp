@@ -3,8 +3,8 @@
 
 #include "kescfg/lists/bom_halves.h"
 #include "kescfg/lists/list_menus.h"
-#include "kescfg/shell/line_editor.h"
-#include "kescfg/shell/menu_frame.h"
+#include "kescfg/frame/line_editor.h"
+#include "kescfg/frame/menu_frame.h"
 
 namespace kescfg {
 
@@ -37,18 +37,18 @@ constexpr Half kHalves[] = {
 };
 
 FixedText<79>& half_text(Editor& ed, const Half& h) {
-    return h.last ? ed.bom_last[h.line] : ed.bom_first[h.line];
+    return h.last ? ed.bom_halves.bom_last[h.line] : ed.bom_halves.bom_first[h.line];
 }
 
 void split_bom(Editor& ed) {
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        split_halves(ed.params.get(kLines[i]), ed.bom_first[i].ref(), ed.bom_last[i].ref());
+        split_halves(ed.params.get(kLines[i]), ed.bom_halves.bom_first[i].ref(), ed.bom_halves.bom_last[i].ref());
     }
 }
 
 void join_bom(Editor& ed) {
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        join_halves(ed.bom_first[i].view(), ed.bom_last[i].view(), ed.params[kLines[i]]);
+        join_halves(ed.bom_halves.bom_first[i].view(), ed.bom_halves.bom_last[i].view(), ed.params[kLines[i]]);
     }
 }
 

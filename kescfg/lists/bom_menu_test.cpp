@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kescfg/lists/list_menus.h"
-#include "kescfg/test_rig.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {
@@ -202,7 +202,7 @@ TEST(BomMenu, EnteringAgainSplitsTheJoinedValues) {
     visit(rig, {});
     EXPECT_EQ(rig.row(1).substr(0, 75), "BOM1=0123456789" + blanks(60));
     EXPECT_EQ(rig.text(2), "BOM1+=" + counted(100).substr(70));
-    EXPECT_EQ(rig.ed.bom_first[0].view(), "0123456789" + blanks(60));
+    EXPECT_EQ(rig.ed.bom_halves.bom_first[0].view(), "0123456789" + blanks(60));
 
     // Halves left from the last visit are not kept: a value changed meanwhile shows as it is.
     Rig loaded;

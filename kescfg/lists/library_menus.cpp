@@ -3,8 +3,8 @@
 
 #include "kescfg/lists/library_shift.h"
 #include "kescfg/lists/list_menus.h"
-#include "kescfg/shell/line_editor.h"
-#include "kescfg/shell/menu_frame.h"
+#include "kescfg/frame/line_editor.h"
+#include "kescfg/frame/menu_frame.h"
 
 namespace kescfg {
 

@@ -5,7 +5,7 @@
 
 #include "kescfg/lists/library_shift.h"
 #include "kescfg/lists/list_menus.h"
-#include "kescfg/test_rig.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {

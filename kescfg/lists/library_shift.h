@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "kescfg/params/param_table.h"
+#include "kescfg/config/param_table.h"
 
 namespace kescfg {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kescfg/shell/editor.h"
+#include "kescfg/frame/editor.h"
 
 namespace kescfg {
 

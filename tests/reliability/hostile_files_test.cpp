@@ -1,4 +1,4 @@
-// Hostile configuration files through the editor's own automatic load (load_config on the real
+// Hostile configuration files through the editor's own automatic load (auto_load_config on the real
 // Files): huge, endless, repeated and random files must load from a bounded count of bytes read,
 // with every value within its buffer and as the reader's rules give it.
 #include <fcntl.h>
@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "kescfg/params/config_files.h"
-#include "kescfg/params/config_text.h"
-#include "kescfg/shell/cycle.h"
-#include "kescfg/test_rig.h"
+#include "kescfg/files/config_files.h"
+#include "kescfg/config/config_text.h"
+#include "kescfg/cycle.h"
+#include "tests/support/rig.h"
 #include "platform/files.h"
 #include "platform/text_mode.h"
 #include "tests/reliability/campaign.h"
@@ -101,8 +101,7 @@ struct Loader {
     // values expected, none longer than its buffer holds.
     std::optional<std::string> load_fault(std::uint64_t read_most, const Values& expected) {
         rig.ed.params.at(0).assign("BEFORE");  // a load that changed nothing shows
-        rig.ed.menu_pass = 1;
-        if (rig.visit(load_config, {}) != kMainFileResult) return "the file did not load";
+        if (rig.visit(auto_load_config, {}) != kMainFileResult) return "the file did not load";
         if (calls.bytes > read_most)
             return std::to_string(calls.bytes) + " bytes read, at most " +
                    std::to_string(read_most) + " allowed";

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "kescfg/params/config_text.h"
-#include "kescfg/params/param_table.h"
+#include "kescfg/config/config_text.h"
+#include "kescfg/config/param_table.h"
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "platform/scripted.h"
+#include "tests/support/scripted.h"
 #include "platform/text_mode.h"
 #include "platform/video.h"
-#include "platform/work_dir.h"
+#include "tests/support/work_dir.h"
 #include "tests/reliability/campaign.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/work_dir.h"
+#include "tests/support/work_dir.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/reliability/campaign.h"
 

@@ -15,14 +15,14 @@
 #include <string_view>
 
 #include "kescfg/lists/bom_halves.h"
-#include "kescfg/params/param_table.h"
-#include "kescfg/shell/cycle.h"
-#include "kescfg/shell/editor.h"
+#include "kescfg/config/param_table.h"
+#include "kescfg/cycle.h"
+#include "kescfg/frame/editor.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "platform/scripted.h"
+#include "tests/support/scripted.h"
 #include "platform/video.h"
-#include "platform/work_dir.h"
+#include "tests/support/work_dir.h"
 #include "tests/reliability/campaign.h"
 
 namespace {
@@ -130,9 +130,9 @@ private:
                 if (buf[j] != '\0') fail(std::string(param_table[i].key) + " has bytes after it");
         }
         if (ed_->edit_buf.size() > 79) fail("edit_buf holds more than 79 characters");
-        for (std::size_t i = 0; i < ed_->bom_first.size(); ++i) {
-            if (ed_->bom_first[i].size() > kescfg::kHalfLength ||
-                ed_->bom_last[i].size() > kescfg::kHalfLength)
+        for (std::size_t i = 0; i < ed_->bom_halves.bom_first.size(); ++i) {
+            if (ed_->bom_halves.bom_first[i].size() > kescfg::kHalfLength ||
+                ed_->bom_halves.bom_last[i].size() > kescfg::kHalfLength)
                 fail("a half of BOM" + std::to_string(i + 1) + " holds more than 70 characters");
         }
         int row = video_->cursor_row();

@@ -1,0 +1,366 @@
+#include "kescfg/files/config_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kescfg/cycle.h"
+#include "tests/support/rig.h"
+
+namespace kescfg {
+namespace {
+
+using platform::enter;
+using platform::esc;
+using platform::fkey;
+using platform::keys;
+using platform::Keys;
+
+constexpr std::string_view kPrompt =
+    "Enter directory path (if required) and config file (no CFG extension)";
+const std::string kMainFile = "PRINT=C:\\DRV\\PD04.DRV\r\nGRAPH=EGA\r\nMOUSE=5,5\r\n\x1a";
+
+// File system calls of which one kind fails, after letting a number of its calls through.
+struct FailingCalls : platform::FileCalls {
+    enum Op { kNone, kOpen, kRead, kWrite, kFsync, kClose, kRename, kStat };
+    Op op = kNone;
+    int error = 0;
+    int skip = 0;   // calls of that kind that succeed first
+    int times = 1;  // failures, then calls succeed again
+
+    bool fails(Op o) {
+        if (o != op || times == 0) return false;
+        if (skip > 0) {
+            --skip;
+            return false;
+        }
+        --times;
+        errno = error;
+        return true;
+    }
+    int open(const char* p, int f, mode_t m) override {
+        return fails(kOpen) ? -1 : FileCalls::open(p, f, m);
+    }
+    ssize_t read(int fd, void* b, std::size_t n) override {
+        return fails(kRead) ? -1 : FileCalls::read(fd, b, n);
+    }
+    ssize_t write(int fd, const void* b, std::size_t n) override {
+        return fails(kWrite) ? -1 : FileCalls::write(fd, b, n);
+    }
+    int fsync(int fd) override { return fails(kFsync) ? -1 : FileCalls::fsync(fd); }
+    int close(int fd) override {
+        // The descriptor is gone even when close reports an error, as on a network disk.
+        int e = error;
+        bool failing = fails(kClose);
+        FileCalls::close(fd);
+        if (failing) errno = e;
+        return failing ? -1 : 0;
+    }
+    int rename(const char* a, const char* b) override {
+        return fails(kRename) ? -1 : FileCalls::rename(a, b);
+    }
+    int stat(const char* p, struct stat* st) override {
+        return fails(kStat) ? -1 : FileCalls::stat(p, st);
+    }
+};
+
+class ConfigFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_up(rig.ed, {});
+        rig.ed.files.use_calls(calls);
+    }
+    // Runs LOAD or SAVE as its menu key does, after the first visit of the run.
+    std::optional<std::uint8_t> action(std::uint8_t (*f)(Editor&), const Keys& script) {
+        rig.ed.menu_pass = 2;
+        std::optional<std::uint8_t> result = rig.visit(f, script);
+        exit_code = rig.exit_code;
+        if (result) {
+            EXPECT_EQ(rig.keyboard.remaining(), 0u) << "keys left after the action";
+        }
+        return result;
+    }
+    // Runs the editor from the start, in the work directory.
+    void start(std::vector<std::string_view> args, const Keys& script) {
+        rig.ed.menu_pass = 0;
+        rig.ed.name_given = false;
+        rig.ed.config_name.clear();
+        exit_code = rig.run(script, [&] {
+            start_up(rig.ed, args);
+            menu_cycle(rig.ed);
+        });
+    }
+
+    WorkDir dir;
+    Rig rig;
+    FailingCalls calls;
+    std::optional<int> exit_code;
+};
+
+TEST_F(ConfigFiles, AutomaticLoad) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string file;  // written with kMainFile, when not empty
+        std::string row24;
+        std::string row1;
+        std::string title;
+    };
+    const std::string long_name(76, 'N');
+    const Case cases[] = {
+        {{}, "KESTRA.CFG", "ENTER FUNCTION NUMBER", "PRINT=C:\\DRV\\PD04.DRV", "Equipment Menu"},
+        {{}, "kestra.cfg", "ENTER FUNCTION NUMBER", "PRINT=C:\\DRV\\PD04.DRV", "Equipment Menu"},
+        {{"sub\\Kestra"},
+         "sub/KESTRA.CFG",
+         "ENTER FUNCTION NUMBER",
+         "PRINT=C:\\DRV\\PD04.DRV",
+         "Equipment Menu"},
+        {{"other"}, "OTHER.CFG", "ENTER FUNCTION NUMBER", "", "File Menu"},
+        {{}, "", "KESTRA.CFG  FILE NOT FOUND, PRESS ENTER", "", ""},
+        {{"other"}, "", "other.CFG  FILE NOT FOUND, PRESS ENTER", "", ""},
+        {{long_name}, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + (c.args.empty() ? "" : std::string(c.args[0])));
+        WorkDir here;
+        std::filesystem::create_directory("sub");
+        if (!c.file.empty()) here.write(c.file, kMainFile);
+        start(c.args, {});
+        if (c.args.size() == 1 && c.args[0] == long_name) {
+            // No room for the extension: reported as a file that does not open, name shown.
+            EXPECT_EQ(rig.text(24) + rig.text(25), long_name + ".CFG  FILE NOT FOUND, PRESS ENTER");
+            continue;
+        }
+        EXPECT_EQ(rig.text(24), c.row24);
+        EXPECT_EQ(rig.text(1), c.row1);
+        EXPECT_EQ(rig.text(20), c.title);
+        EXPECT_EQ(rig.ed.current_name.view(), c.args.empty() ? "KESTRA" : c.args[0]);
+    }
+    // After the message one whole key press, then the menu with the values as they were.
+    start({}, fkey(3));
+    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+}
+
+TEST_F(ConfigFiles, LoadAsksForTheNameUntilAFileOpens) {
+    dir.write("KESTRA.CFG", "");
+    std::filesystem::create_directory("lib");
+    dir.write("lib/kestra.cfg", kMainFile);
+
+    rig.ed.current_name.assign("KESTRA");
+    action(load_config, {});
+    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(25), "KESTRA");  // the current name, ready to edit
+    EXPECT_EQ(rig.cursor_col(), 7);
+
+    // A missing file: the message, one whole key press (F3 does not reach the input), and the
+    // prompt again with the name that failed.
+    action(load_config, esc() + keys("nothere") + enter() + fkey(3));
+    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(25), "NOTHERE");
+    EXPECT_EQ(rig.ed.current_name.view(), "NOTHERE");
+    action(load_config, esc() + keys("nothere") + enter());
+    EXPECT_EQ(rig.text(24), "FILE NOT FOUND, PRESS ENTER");
+
+    // A function key at the prompt is handed back; nothing changes.
+    rig.ed.params[Param::kPrint].assign("KEPT");
+    EXPECT_EQ(action(load_config, esc() + keys("lib\\kestra") + fkey(10)), 68);
+    EXPECT_EQ(rig.ed.params.get(Param::kPrint), "KEPT");
+    EXPECT_EQ(rig.ed.current_name.view(), "NOTHERE");
+
+    // The main configuration: values replaced, rows 1 to 6 printed again.
+    rig.ed.screen.print_at(3, 1, "OLD ROW THREE", "", false);
+    EXPECT_EQ(action(load_config, esc() + keys("lib\\kestra") + enter()), 83);
+    EXPECT_EQ(rig.ed.current_name.view(), "LIB\\KESTRA");
+    EXPECT_EQ(rig.text(1), "PRINT=C:\\DRV\\PD04.DRV");
+    EXPECT_EQ(rig.text(2), "GRAPH=EGA");
+    EXPECT_EQ(rig.text(3), "PLOTC=");
+    EXPECT_EQ(rig.text(6), "MOUSE=5,5");
+
+    // Any other name gives 70, and every value comes from the file, empty ones included.
+    dir.write("MYKESTRA.CFG", "PANX=4\r\n\x1a");
+    EXPECT_EQ(action(load_config, esc() + keys("mykestra") + enter()), 83);
+    dir.write("OTHER.CFG", "PANX=5\r\n\x1a");
+    EXPECT_EQ(action(load_config, esc() + keys("other") + enter()), 70);
+    EXPECT_EQ(rig.ed.params.get(Param::kPanx), "5");
+    EXPECT_EQ(rig.ed.params.get(Param::kPrint), "");
+}
+
+TEST_F(ConfigFiles, LoadAndSaveHandOverBetweenTheTwoMenus) {
+    dir.write("KESTRA.CFG", kMainFile);
+    dir.write("OTHER.CFG", "PANX=5\r\n\x1a");
+    // Equipment Menu, LOAD OTHER: the File Menu at once; there LOAD KESTRA brings it back.
+    start({}, fkey(6) + esc() + keys("other") + enter());
+    EXPECT_EQ(rig.text(20), "File Menu");
+    start({},
+          fkey(6) + esc() + keys("other") + enter() + fkey(6) + esc() + keys("kestra") + enter());
+    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(1), "PRINT=C:\\DRV\\PD04.DRV");
+
+    // LOAD of another file on the File Menu keeps it; SAVE of KESTRA there goes back.
+    start({"other"}, fkey(6) + esc() + keys("other") + enter());
+    EXPECT_EQ(rig.text(20), "File Menu");
+    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    start({"other"}, fkey(8) + esc() + keys("kestra") + enter() + keys(" "));
+    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(dir.read("KESTRA.CFG"), "PANX=5\r\n\x1a");
+
+    // SAVE of another name on the Equipment Menu: the File Menu follows.
+    start({}, fkey(8) + esc() + keys("new") + enter());
+    EXPECT_EQ(rig.text(20), "File Menu");
+    EXPECT_EQ(dir.read("NEW.CFG"), "PANX=5\r\n\x1a");
+}
+
+TEST_F(ConfigFiles, SaveWritesEveryValueAndAsksBeforeReplacing) {
+    // Right after a start without a file: KESTRA is offered, and the file is the byte 26.
+    start({}, enter() + fkey(8));
+    EXPECT_EQ(rig.text(25), "KESTRA");
+    EXPECT_EQ(action(save_config, enter()), 83);
+    EXPECT_EQ(dir.read("KESTRA.CFG"), "\x1a");
+
+    rig.ed.params[Param::kMouse].assign("5,5");
+    rig.ed.params[Param::kPrint].assign("C:\\DRV\\PD04.DRV");
+    rig.ed.params[Param::kGraph].assign("EGA");
+    // Any key but the space bar, a function key included, leaves the file as it was.
+    for (const Keys& answer : {keys("n"), enter(), fkey(3)}) {
+        EXPECT_EQ(action(save_config, enter() + answer), 0);
+        EXPECT_EQ(rig.text(24), "SAVE ABORTED");
+        EXPECT_EQ(dir.read("KESTRA.CFG"), "\x1a");
+    }
+    EXPECT_EQ(rig.ed.params.get(Param::kPrint), "C:\\DRV\\PD04.DRV");
+    action(save_config, enter());
+    EXPECT_EQ(rig.text(24), "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key");
+    EXPECT_EQ(action(save_config, enter() + keys(" ")), 83);
+    EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
+
+    // A function key at the name prompt writes nothing and keeps the current name.
+    EXPECT_EQ(action(save_config, esc() + keys("x") + fkey(1)), 59);
+    EXPECT_EQ(rig.ed.current_name.view(), "KESTRA");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
+}
+
+TEST_F(ConfigFiles, SaveReplacesAFileThatDiffersOnlyInLetterCase) {
+    dir.write("kestra.cfg", "OLD");
+    rig.ed.params[Param::kDiag].assign("ON");
+    EXPECT_EQ(action(save_config, esc() + keys("kestra") + enter() + keys(" ")), 83);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"kestra.cfg"});
+    EXPECT_EQ(dir.read("kestra.cfg"), "DIAG=ON\r\n\x1a");
+}
+
+TEST_F(ConfigFiles, SaveThatCannotCreateAsksAgain) {
+    action(save_config, esc() + keys("nodir\\x") + enter());
+    EXPECT_EQ(rig.text(24),
+              "COULDN'T OPEN FILE, PRESS ENTER: " + std::string(std::strerror(ENOENT)));
+    action(save_config, esc() + keys("nodir\\x") + enter() + enter());
+    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(25), "NODIR\\X");
+    EXPECT_EQ(rig.ed.current_name.view(), "NODIR\\X");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+TEST_F(ConfigFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    struct Case {
+        FailingCalls::Op op;
+        int error;
+        std::string message;
+    };
+    const Case cases[] = {
+        {FailingCalls::kOpen, EACCES, "COULDN'T OPEN FILE, PRESS ENTER: "},
+        {FailingCalls::kWrite, ENOSPC, "FILE ERROR, PRESS ENTER: "},
+        {FailingCalls::kFsync, EDQUOT, "FILE ERROR, PRESS ENTER: "},
+        {FailingCalls::kClose, ENOSPC, "FILE ERROR, PRESS ENTER: "},
+        {FailingCalls::kRename, EXDEV, "FILE ERROR, PRESS ENTER: "},
+    };
+    rig.ed.params[Param::kPrint].assign("NEW VALUE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + std::strerror(c.error));
+        dir.write("KESTRA.CFG", kMainFile);
+        calls.op = c.op;
+        calls.error = c.error;
+        calls.times = 1;
+        action(save_config, esc() + keys("kestra") + enter() + keys(" "));
+        EXPECT_EQ(rig.text(24), c.message + std::strerror(c.error));
+        EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
+        // After the key press: a failed write gives the result of a save, a failed create
+        // asks for the name again.
+        calls.times = 1;
+        std::optional<std::uint8_t> result =
+            action(save_config, esc() + keys("kestra") + enter() + keys(" ") + enter());
+        if (c.op == FailingCalls::kOpen)
+            EXPECT_EQ(rig.text(24), kPrompt);
+        else
+            EXPECT_EQ(result, 83);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
+    }
+}
+
+TEST_F(ConfigFiles, DeviceErrorsAreAnsweredRetryIgnoreOrAbort) {
+    dir.write("KESTRA.CFG", kMainFile);
+    rig.ed.params[Param::kPrint].assign("NEW");
+    const Keys save = esc() + keys("kestra") + enter() + keys(" ");
+    calls.error = EIO;
+
+    // Retry: the write is made again and succeeds; row 23 is blank again.
+    calls.op = FailingCalls::kWrite;
+    calls.times = 1;
+    action(save_config, save);
+    EXPECT_EQ(rig.row(23).substr(0, 41), "DEVICE ERROR: ENTER Retry, Ignore, Abort ");
+    calls.times = 1;
+    EXPECT_EQ(action(save_config, save + keys("r")), 83);
+    EXPECT_EQ(rig.text(23), "");
+    EXPECT_EQ(dir.read("KESTRA.CFG"), "PRINT=NEW\r\n\x1a");
+
+    // Ignore: the write fails as an ordinary error, reported; the file is kept.
+    dir.write("KESTRA.CFG", kMainFile);
+    calls.times = 1;
+    action(save_config, save + keys("i"));
+    EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + std::string(std::strerror(EIO)));
+    EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
+
+    // Abort: the program ends with code 1, the file kept and no temporary file left.
+    calls.times = 1;
+    action(save_config, save + keys("A"));
+    EXPECT_EQ(exit_code, 1);
+    EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
+
+    // On load, Ignore makes the open fail like a missing file; Retry opens it.
+    calls.op = FailingCalls::kOpen;
+    calls.times = 1;
+    action(load_config, esc() + keys("kestra") + enter() + keys("i"));
+    EXPECT_EQ(rig.text(24), "FILE NOT FOUND, PRESS ENTER");
+    calls.times = 1;
+    EXPECT_EQ(action(load_config, esc() + keys("kestra") + enter() + keys("x")), 83);
+    EXPECT_EQ(rig.ed.params.get(Param::kGraph), "EGA");
+}
+
+TEST_F(ConfigFiles, SavedValuesLoadBackThroughRealFiles) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        ParamValues& values = rig.ed.params;
+        std::vector<std::string> saved;
+        for (std::size_t i = 0; i < kParamCount; ++i) {
+            std::string value;
+            std::size_t length = rng() % (param_table[i].longest + 1);
+            for (std::size_t k = 0; k < length; ++k) {
+                char c = static_cast<char>(1 + rng() % 255);
+                value += (c == '\n' || c == '\r' || c == 26) ? 'x' : c;
+            }
+            values.at(i).assign(value);
+            saved.push_back(value);
+        }
+        Keys overwrite = round == 0 ? Keys{} : keys(" ");
+        ASSERT_EQ(action(save_config, esc() + keys("round") + enter() + overwrite), 70);
+        for (std::size_t i = 0; i < kParamCount; ++i) values.at(i).assign("OTHER");
+        ASSERT_EQ(action(load_config, esc() + keys("round") + enter()), 70);
+        for (std::size_t i = 0; i < kParamCount; ++i)
+            ASSERT_EQ(values.get(i), saved[i]) << param_table[i].key;
+    }
+}
+
+}  // namespace
+}  // namespace kescfg

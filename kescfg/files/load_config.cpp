@@ -1,0 +1,81 @@
+#include <array>
+
+#include "kescfg/config/config_text.h"
+#include "kescfg/config/product_word.h"
+#include "kescfg/files/config_files.h"
+#include "kescfg/frame/equipment_rows.h"
+#include "kescfg/frame/line_editor.h"
+
+namespace kescfg {
+
+namespace {
+
+// Reads the file of current_name, with ".CFG", into the values. Gives false when the name is
+// too long or the file does not open; then no value changes.
+bool read_current_file(Editor& ed) {
+    if (!form_file_name(ed, ed.current_name.view())) return false;
+    std::array<char, kConfigTextLimit> text;
+    std::optional<std::size_t> size = ed.files.read_text(ed.edit_buf.view(), text);
+    if (!size) return false;
+    read_config_text({text.data(), *size}, ed.params);
+    return true;
+}
+
+// The last step of every load that read a file: the rows of the Equipment Menu are reprinted
+// for the main configuration, whatever menu is on screen.
+std::uint8_t finish_load(Editor& ed) {
+    std::uint8_t result = file_result(ed);
+    if (result == kMainFileResult) {
+        for (const ValueRow& row : equipment_rows)
+            ed.screen.print_at(row.row, 1, key_of(row.param), ed.params.get(row.param), true);
+    }
+    return result;
+}
+
+}  // namespace
+
+bool form_file_name(Editor& ed, std::string_view name) {
+    constexpr std::string_view kExtension = ".CFG";
+    if (name.size() + kExtension.size() > decltype(ed.edit_buf)::kCapacity) return false;
+    ed.edit_buf.assign(name);
+    ed.edit_buf.append(kExtension);
+    return true;
+}
+
+std::uint8_t file_result(const Editor& ed) {
+    // The file name ends in KESTRA.CFG exactly when the name ends in KESTRA.
+    return ends_in_product_word(ed.current_name.view()) ? kMainFileResult : kOtherFileResult;
+}
+
+std::uint8_t auto_load_config(Editor& ed) {
+    ed.current_name.assign(ed.name_given ? ed.config_name.view() : "KESTRA");
+    if (!read_current_file(ed)) {
+        ed.screen.print_at(24, 1, ed.current_name.view(), ".CFG  FILE NOT FOUND, PRESS ENTER",
+                           true);
+        wait_key_press(ed);
+        return 0;
+    }
+    return finish_load(ed);
+}
+
+std::uint8_t load_config(Editor& ed) {
+    Screen& s = ed.screen;
+    ed.edit_buf.assign(ed.current_name.view());
+    for (;;) {
+        s.print_at(24, 1, kConfigNamePrompt, "", true);
+        if (std::uint8_t key = edit_line(ed, false)) return key;
+        ed.current_name.assign(ed.edit_buf.view());
+        if (read_current_file(ed)) break;
+        s.print_at(24, 1, "FILE NOT FOUND, PRESS ENTER", "", true);
+        wait_key_press(ed);
+        ed.edit_buf.assign(ed.current_name.view());
+    }
+    return finish_load(ed);
+}
+
+void first_visit(Editor& ed) {
+    if (ed.menu_pass == 1) auto_load_config(ed);
+    count_pass(ed);
+}
+
+}  // namespace kescfg

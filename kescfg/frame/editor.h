@@ -1,0 +1,47 @@
+// All state of kescfg, in one object: the screen, the parameter values, the names, the pass
+// counter, the shared edit buffer and what single menus keep. main makes one for the run; each
+// test makes its own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "kescfg/config/fixed_text.h"
+#include "kescfg/config/param_table.h"
+#include "kescfg/frame/menu_state.h"
+#include "kescfg/frame/screen.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "platform/video.h"
+
+namespace kescfg {
+
+inline constexpr std::string_view kBanner = "KESTRA CONFIG PROGRAM  Version 2.13";
+inline constexpr std::size_t kEditLimit = 70;  // characters that can be typed into edit_buf
+
+struct Editor {
+    Editor(platform::Video& v, platform::Dos& d) : video(v), dos(d), screen(v, d), files(d) {}
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    platform::Video& video;
+    platform::Dos& dos;
+    Screen screen;
+    platform::Files files;
+
+    ParamValues params;
+    FixedText<79> config_name;  // the one command-line argument, as typed
+    bool name_given = false;
+    FixedText<79> current_name;  // the configuration last loaded or saved, without ".CFG"
+    // Counts passes of the menu cycle; equals 1 only until the first automatic load has run.
+    // It stops at its top instead of wrapping, so that it can never come back to 1.
+    std::uint16_t menu_pass = 0;
+    FixedText<79> edit_buf;
+    PrinterSelectionState printer_selection;
+    BomMenuState bom_halves;
+};
+
+// Adds one to menu_pass, stopping at its largest value.
+void count_pass(Editor& ed);
+
+}  // namespace kescfg

@@ -1,0 +1,37 @@
+#include "kescfg/frame/handlers.h"
+
+namespace kescfg {
+
+void install_handlers(Editor& ed) {
+    ed.dos.set_break_handler([&ed] { break_handler(ed); });
+    ed.dos.set_critical_error_handler([&ed] { return device_error_handler(ed); });
+}
+
+void break_handler(Editor& ed) {
+    ed.screen.restore_video_mode();
+    ed.dos.exit(1);
+}
+
+int device_error_handler(Editor& ed) {
+    Screen& s = ed.screen;
+    s.set_cursor(23, 1);
+    ed.dos.print_string("DEVICE ERROR: ENTER Retry, Ignore, Abort ");
+    s.clear_to_eol();
+    std::uint8_t answer = ed.dos.read_char_echo();
+    // An extended key answers retry; its scan code is taken too, so it cannot reach the next
+    // input as a typed character.
+    if (answer == 0) ed.dos.read_key();
+    s.set_cursor(23, 1);
+    s.clear_to_eol();
+    switch (answer & 0x5F) {
+        case 'I':
+            return 0;
+        case 'A':
+            s.restore_video_mode();
+            ed.dos.exit(1);
+        default:
+            return 1;
+    }
+}
+
+}  // namespace kescfg

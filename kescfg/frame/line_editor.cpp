@@ -1,0 +1,106 @@
+#include "kescfg/frame/line_editor.h"
+
+#include "platform/keyboard.h"
+
+namespace kescfg {
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEsc = 27;
+
+bool is_function_key(std::uint8_t scan) {
+    return scan >= platform::scan::kF1 && scan <= platform::scan::kF10;
+}
+
+// Clears from the cursor to the end of the row and echoes the text from the insertion point
+// on, leaving the cursor where it was.
+void redraw(Editor& ed, std::size_t point) {
+    ed.screen.clear_to_eol();
+    ed.screen.save_cursor();
+    ed.screen.echo_text(ed.edit_buf.view().substr(point));
+    ed.screen.restore_cursor();
+}
+
+}  // namespace
+
+std::uint8_t edit_line(Editor& ed, bool start_empty) {
+    Screen& s = ed.screen;
+    if (start_empty) {
+        s.print_at(25, 1, "", "", true);
+        ed.edit_buf.clear();
+    } else {
+        s.print_at(25, 1, ed.edit_buf.view(), "", true);
+    }
+    std::size_t point = ed.edit_buf.size();
+    s.show_cursor();
+
+    for (;;) {
+        std::uint8_t code = ed.dos.read_key();
+        std::size_t end = ed.edit_buf.size();
+        if (code == 0) {
+            std::uint8_t scan = ed.dos.read_key();
+            if (is_function_key(scan)) {
+                s.hide_cursor();
+                return scan;
+            }
+            if (scan == platform::scan::kLeft && point > 0) {
+                s.cursor_left();
+                --point;
+            } else if (scan == platform::scan::kRight && point < end) {
+                s.cursor_right();
+                ++point;
+            } else if (scan == platform::scan::kDelete && point < end) {
+                ed.edit_buf.erase(point);
+                redraw(ed, point);
+            }
+        } else if (code == kEnter) {
+            s.hide_cursor();
+            return 0;
+        } else if (code == kBackspace) {
+            if (point > 0) {
+                --point;
+                ed.edit_buf.erase(point);
+                s.cursor_left();
+                redraw(ed, point);
+            }
+        } else if (code == kEsc) {
+            ed.edit_buf.clear();
+            point = 0;
+            s.print_at(25, 1, "", "", true);
+        } else {
+            if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
+            if (end >= kEditLimit) {
+                s.echo_char(platform::kBellCode);
+            } else if (point == end) {
+                s.echo_char(code);
+                ed.edit_buf.insert(point, static_cast<char>(code));
+                ++point;
+            } else {
+                ed.edit_buf.insert(point, static_cast<char>(code));
+                redraw(ed, point);
+                s.cursor_right();
+                ++point;
+            }
+        }
+    }
+}
+
+std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
+                              std::string_view key) {
+    return enter_checked_param(ed, value, prompt, row, key, [](std::string_view) { return true; });
+}
+
+std::uint8_t wait_key_press(Editor& ed) {
+    std::uint8_t code = ed.dos.read_key();
+    if (code == 0) ed.dos.read_key();
+    return code;
+}
+
+void refuse_entry(Editor& ed) {
+    ed.screen.print_at(24, 1, "ILLEGAL ENTRY, PRESS ENTER", "", true);
+    wait_key_press(ed);
+}
+
+}  // namespace kescfg
