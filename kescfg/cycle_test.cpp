@@ -7,8 +7,8 @@
 
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/files/file_menu.h"
-#include "kescfg/frame/quit_confirm.h"
 #include "kescfg/frame/handlers.h"
+#include "kescfg/frame/quit_confirm.h"
 #include "tests/support/rig.h"
 
 namespace kescfg {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kescfg/cycle.h"
-#include "tests/support/rig.h"
 #include "pictures/svg_screen.h"
+#include "tests/support/rig.h"
 
 namespace {
 

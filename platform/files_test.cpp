@@ -22,8 +22,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
-#include "tests/support/scripted.h"
 #include "platform/video.h"
+#include "tests/support/scripted.h"
 #include "tests/support/work_dir.h"
 
 namespace platform {

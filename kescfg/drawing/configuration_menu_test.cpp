@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "kescfg/drawing/drawing_menus.h"
 #include "kescfg/cycle.h"
+#include "kescfg/drawing/drawing_menus.h"
 #include "tests/support/rig.h"
 
 namespace kescfg {

@@ -39,8 +39,7 @@ std::uint8_t enter_plotter(Editor& ed) {
 std::uint8_t enter_plotc(Editor& ed) {
     return enter_text_param(ed, ed.params[Param::kPlotc],
                             "Enter com port number (1,2), a comma, and baud rate (0-7)",
-                            equipment_row(Param::kPlotc),
-                            key_of(Param::kPlotc));
+                            equipment_row(Param::kPlotc), key_of(Param::kPlotc));
 }
 
 // "MOUSE=" holds 8 characters: a longer text is refused and asked for again.
@@ -48,15 +47,13 @@ std::uint8_t enter_mouse(Editor& ed) {
     return enter_text_param(
         ed, ed.params[Param::kMouse],
         "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)",
-        equipment_row(Param::kMouse),
-        key_of(Param::kMouse));
+        equipment_row(Param::kMouse), key_of(Param::kMouse));
 }
 
 std::uint8_t enter_prompt(Editor& ed) {
     return enter_text_param(ed, ed.params[Param::kPrompt],
                             "Enter the prompt -  floppy disk-based systems only",
-                            equipment_row(Param::kPrompt),
-                            key_of(Param::kPrompt));
+                            equipment_row(Param::kPrompt), key_of(Param::kPrompt));
 }
 
 }  // namespace kescfg

@@ -13,8 +13,8 @@ using platform::enter;
 using platform::esc;
 using platform::fkey;
 using platform::keys;
-using platform::line;
 using platform::Keys;
+using platform::line;
 
 using Entry = std::uint8_t (*)(Editor&);
 

@@ -1,8 +1,8 @@
 #include <array>
 
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/equipment/numbered_list.h"
 #include "kescfg/equipment/equipment_menu.h"
+#include "kescfg/equipment/numbered_list.h"
 #include "kescfg/frame/line_editor.h"
 #include "kescfg/frame/number_text.h"
 

@@ -13,8 +13,8 @@ using platform::enter;
 using platform::esc;
 using platform::fkey;
 using platform::keys;
-using platform::line;
 using platform::Keys;
+using platform::line;
 
 constexpr char kNumberPrompt[] = "Select number of described entry and press the enter key. ";
 constexpr char kColourPrompt[] =

@@ -1,8 +1,8 @@
 #include <array>
 
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/equipment/numbered_list.h"
 #include "kescfg/equipment/equipment_menu.h"
+#include "kescfg/equipment/numbered_list.h"
 #include "kescfg/frame/line_editor.h"
 #include "kescfg/frame/number_text.h"
 
@@ -91,15 +91,14 @@ void show_printer_list(Editor& ed) {
 // A line without a number selects the number read last again, which at the first selection of
 // the run is 0 and so refused.
 int ask_printer_number(Editor& ed) {
+    std::int32_t& last = ed.printer_selection.last_printer_number;
     for (;;) {
         ed.screen.print_at(24, 1, kNumberPrompt, "", true);
         std::array<char, kNumberLineRoom> line;
         std::size_t n = ed.dos.read_line(line);
         if (n <= kNumberLineMost) {
-            if (std::optional<std::int32_t> number = read_number({line.data(), n}))
-                ed.printer_selection.last_printer_number = *number;
-            if (ed.printer_selection.last_printer_number >= 1 && ed.printer_selection.last_printer_number <= kPrinters)
-                return ed.printer_selection.last_printer_number;
+            if (std::optional<std::int32_t> number = read_number({line.data(), n})) last = *number;
+            if (last >= 1 && last <= kPrinters) return last;
         }
         refuse_entry(ed);
     }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/cycle.h"
+#include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "tests/support/rig.h"
 

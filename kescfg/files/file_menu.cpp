@@ -1,7 +1,8 @@
-#include "kescfg/files/config_files.h"
 #include "kescfg/files/file_menu.h"
-#include "kescfg/frame/quit_confirm.h"
+
+#include "kescfg/files/config_files.h"
 #include "kescfg/frame/menu_frame.h"
+#include "kescfg/frame/quit_confirm.h"
 
 namespace kescfg {
 

@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "kescfg/files/config_files.h"
 #include "kescfg/config/config_text.h"
+#include "kescfg/files/config_files.h"
 #include "kescfg/frame/line_editor.h"
 
 namespace kescfg {

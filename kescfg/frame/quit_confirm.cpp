@@ -1,4 +1,5 @@
 #include "kescfg/frame/quit_confirm.h"
+
 #include "kescfg/frame/line_editor.h"
 
 namespace kescfg {

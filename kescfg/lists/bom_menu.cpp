@@ -1,10 +1,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "kescfg/lists/bom_halves.h"
-#include "kescfg/lists/list_menus.h"
 #include "kescfg/frame/line_editor.h"
 #include "kescfg/frame/menu_frame.h"
+#include "kescfg/lists/bom_halves.h"
+#include "kescfg/lists/list_menus.h"
 
 namespace kescfg {
 
@@ -42,13 +42,15 @@ FixedText<79>& half_text(Editor& ed, const Half& h) {
 
 void split_bom(Editor& ed) {
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        split_halves(ed.params.get(kLines[i]), ed.bom_halves.bom_first[i].ref(), ed.bom_halves.bom_last[i].ref());
+        split_halves(ed.params.get(kLines[i]), ed.bom_halves.bom_first[i].ref(),
+                     ed.bom_halves.bom_last[i].ref());
     }
 }
 
 void join_bom(Editor& ed) {
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        join_halves(ed.bom_halves.bom_first[i].view(), ed.bom_halves.bom_last[i].view(), ed.params[kLines[i]]);
+        join_halves(ed.bom_halves.bom_first[i].view(), ed.bom_halves.bom_last[i].view(),
+                    ed.params[kLines[i]]);
     }
 }
 

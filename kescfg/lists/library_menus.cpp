@@ -1,10 +1,10 @@
 #include <array>
 #include <string_view>
 
-#include "kescfg/lists/library_shift.h"
-#include "kescfg/lists/list_menus.h"
 #include "kescfg/frame/line_editor.h"
 #include "kescfg/frame/menu_frame.h"
+#include "kescfg/lists/library_shift.h"
+#include "kescfg/lists/list_menus.h"
 
 namespace kescfg {
 

@@ -20,13 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include "kescfg/files/config_files.h"
 #include "kescfg/config/config_text.h"
 #include "kescfg/cycle.h"
-#include "tests/support/rig.h"
+#include "kescfg/files/config_files.h"
 #include "platform/files.h"
 #include "platform/text_mode.h"
 #include "tests/reliability/campaign.h"
+#include "tests/support/rig.h"
 
 namespace kescfg {
 namespace {

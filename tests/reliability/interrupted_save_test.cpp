@@ -18,11 +18,11 @@
 #include "kescfg/config/param_table.h"
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "tests/support/scripted.h"
 #include "platform/text_mode.h"
 #include "platform/video.h"
-#include "tests/support/work_dir.h"
 #include "tests/reliability/campaign.h"
+#include "tests/support/scripted.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

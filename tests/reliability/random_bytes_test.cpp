@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/work_dir.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/reliability/campaign.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <string>
 #include <string_view>
 
-#include "kescfg/lists/bom_halves.h"
 #include "kescfg/config/param_table.h"
 #include "kescfg/cycle.h"
 #include "kescfg/frame/editor.h"
+#include "kescfg/lists/bom_halves.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "tests/support/scripted.h"
 #include "platform/video.h"
-#include "tests/support/work_dir.h"
 #include "tests/reliability/campaign.h"
+#include "tests/support/scripted.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "kescfg/frame/editor.h"
 #include "platform/dos.h"
-#include "tests/support/scripted.h"
 #include "platform/video.h"
+#include "tests/support/scripted.h"
 #include "tests/support/work_dir.h"
 
 namespace kescfg {
