@@ -1,6 +1,6 @@
 // LOAD and SAVE on the Equipment Menu and the File Menu, and the automatic load of the first
-// menu of a run. They give 0, the scan code of a function key that ended the name
-// input, or one of the results below, which tell the two menus to hand over to each other.
+// menu of a run. They give 0, the scan code of a function key that ended the name input, or one
+// of the results below, which tell the two menus to hand over to each other.
 #pragma once
 
 #include <cstdint>
