@@ -102,8 +102,9 @@ int main() {
     std::printf("%d runs each, stand-in kespass and back scripts that exit at once\n\n", kRuns);
     std::printf("%-40s %10.3f\n", "kesback DRAW1, ms (median)", k);
     std::printf("%-40s %10.3f\n", "the two commands through /bin/sh, ms", d);
-    std::printf("%-40s %10.3f   goal <= 1.05\n", "ratio", k / d);
-    // What any launcher of its own costs at least: one more program started.
+    std::printf("%-40s %10.3f   goal <= 1.00\n", "ratio", k / d);
+    // What a launcher of its own costs, one more program started, against the two shells that
+    // starting the programs itself saves.
     std::printf("\n%-40s %10.3f\n", "/bin/true, one program started, ms", median(bare_ms));
     return 0;
 }

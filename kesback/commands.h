@@ -1,23 +1,27 @@
-// The two command lines, and the drawing name in the form the command interpreter is given it.
+// The two commands, as the words their programs are started with and as the command lines a
+// COMSPEC interpreter is given, and the drawing names such an interpreter is not given.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kesback/options.h"
-#include "platform/process.h"
 
 namespace kesback {
 
-// The shell is given a name that holds anything beyond letters, digits and _ . / : - + , = @ %
-// in single quotes, so that it stays one word and runs nothing. A COMSPEC interpreter has no
-// reliable quoting: for a name holding a control character or one of < > | & ^ " %, name_for
-// gives nothing.
-std::optional<std::string> name_for(platform::Interpreter interpreter, std::string_view name);
+struct Command {
+    // The program's name, the drawing name whole, then its letters: one word each.
+    std::vector<std::string> words;
+    // "kespass %s H", or "back %s " with " C" and then " S" appended.
+    std::string text;
+};
 
-// "kespass %s H" and "back %s " with " C" and then " S" appended, name as given by name_for.
-std::string kespass_command(std::string_view name);
-std::string back_command(std::string_view name, const Options& options);
+// The commands to run, in order: kespass unless the options skip it, then back.
+std::vector<Command> commands_for(std::string_view name, const Options& options);
+
+// A COMSPEC interpreter has no reliable quoting: a name holding a control character or one of
+// < > | & ^ " % is not given to it.
+bool interpreter_refuses(std::string_view name);
 
 }  // namespace kesback

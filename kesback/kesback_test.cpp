@@ -1,6 +1,6 @@
 // The real kesback, run in a scratch folder: through a recording interpreter named by COMSPEC,
-// which logs the arguments it is given, and through /bin/sh with stand-in kespass and back
-// programs on PATH, which log theirs.
+// which logs the arguments it is given, and without COMSPEC, starting stand-in kespass and back
+// programs from PATH, which log theirs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -50,6 +50,7 @@ std::string logging(const std::string& program) {
 }
 
 struct Result {
+    pid_t pid = 0;
     int status = -1;  // the exit status, or -1 when kesback did not exit normally
     std::string out;
     std::string err;
@@ -78,12 +79,15 @@ public:
     bool has(const std::string& name) const { return fs::exists(dir_ / name); }
     std::vector<std::string> log() const { return lines_of(read_file(dir_ / "log")); }
 
-    // A shell script; name relative to the folder.
-    fs::path script(const std::string& name, const std::string& body) const {
+    // A file; name relative to the folder.
+    fs::path write(const std::string& name, const std::string& text, fs::perms perms) const {
         fs::path file = dir_ / name;
-        std::ofstream(file) << "#!/bin/sh\n" << body;
-        fs::permissions(file, fs::perms::owner_all);
+        std::ofstream(file) << text;
+        fs::permissions(file, perms);
         return file;
+    }
+    fs::path script(const std::string& name, const std::string& body) const {
+        return write(name, "#!/bin/sh\n" + body, fs::perms::owner_all);
     }
     // The recording interpreter: logs "/c" and the command text, then does what the command's
     // first word asks.
@@ -94,6 +98,10 @@ public:
     }
     void stand_in(const std::string& program, const std::string& then) const {
         script("bin/" + program, logging(program) + then + "\n");
+    }
+    // The same without "#!", which the system will not execute for its format.
+    void bare_stand_in(const std::string& program, const std::string& then) const {
+        write("bin/" + program, logging(program) + then + "\n", fs::perms::owner_all);
     }
 
     Result run(const Start& st) const {
@@ -138,6 +146,7 @@ public:
         if (failed != 0) throw std::runtime_error("cannot start kesback");
 
         Result r;
+        r.pid = pid;
         if (st.out_to_pipe) {
             close(pipe_fds[1]);
             char buf[4096];
@@ -210,6 +219,14 @@ TEST(Kesback, ExitStatusIsThatOfTheBackCommand) {
         Result r = s.run({{"DRAW1"}, s.recorder(c.kespass_does, c.back_does)});
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(s.log(), (std::vector<std::string>{"[/c][kespass DRAW1 H]", "[/c][back DRAW1]"}));
+
+        Scratch direct;
+        direct.stand_in("kespass", c.kespass_does);
+        direct.stand_in("back", c.back_does);
+        r = direct.run({{"DRAW1"}, std::nullopt});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(direct.log(), (std::vector<std::string>{"kespass[DRAW1][H]", "back[DRAW1]"}));
     }
 }
 
@@ -288,7 +305,7 @@ TEST(Kesback, BannerComesFirstOnAFileAndOnAPipe) {
     }
 }
 
-TEST(Kesback, WithoutComspecTheShellRunsTheProgramsFromPath) {
+TEST(Kesback, WithoutComspecTheProgramsStartFromPathOneAfterTheOther) {
     for (std::optional<std::string> comspec : {std::optional<std::string>{}, {""}}) {
         SCOPED_TRACE(comspec ? "COMSPEC empty" : "COMSPEC unset");
         Scratch s;
@@ -304,7 +321,27 @@ TEST(Kesback, WithoutComspecTheShellRunsTheProgramsFromPath) {
     }
 }
 
-TEST(Kesback, ShellGivesEveryNameAsOneWordAndRunsNothingElse) {
+TEST(Kesback, WithoutComspecKesbackIsTheParentOfEachProgram) {
+    for (bool hash_bang : {true, false}) {
+        SCOPED_TRACE(hash_bang ? "#!/bin/sh" : "no #!, run by /bin/sh");
+        Scratch s;
+        for (const char* program : {"kespass", "back"}) {
+            std::string then = "echo $PPID >> parents";
+            if (hash_bang) {
+                s.stand_in(program, then);
+            } else {
+                s.bare_stand_in(program, then);
+            }
+        }
+        Result r = s.run({{"DRAW1"}, std::nullopt});
+        EXPECT_EQ(r.status, 0);
+        std::string kesback = std::to_string(r.pid);
+        EXPECT_EQ(lines_of(read_file(s.path("parents"))),
+                  (std::vector<std::string>{kesback, kesback}));
+    }
+}
+
+TEST(Kesback, WithoutComspecEveryNameIsOneWordAndRunsNothingElse) {
     const std::string names[] = {
         "two words",
         "x; touch canary",
@@ -318,25 +355,115 @@ TEST(Kesback, ShellGivesEveryNameAsOneWordAndRunsNothingElse) {
         "say \"hi\" >canary",
         "$HOME",
         "*",
+        "bin/*",
         "~",
         "line\ntouch canary",
         "tab\there",
         "{a,b}",
         " lead and trail ",
         "\\'$(touch canary)\\",
+        "C:\\KES\\DRAW1",
         "a#b",
         "!canary",
     };
+    struct Options {
+        std::vector<std::string> words;
+        std::string kespass_log;  // "%s" for the name; empty when kespass is skipped
+        std::string back_log;
+    };
+    const Options options[] = {
+        {{}, "kespass[%s][H]", "back[%s]"},
+        {{"c"}, "kespass[%s][H]", "back[%s][C]"},
+        {{"/x", "Cs"}, "", "back[%s][C][S]"},
+    };
     for (const std::string& name : names) {
-        SCOPED_TRACE(name);
+        for (const Options& o : options) {
+            SCOPED_TRACE(name + " " + testing::PrintToString(o.words));
+            Scratch s;
+            s.stand_in("kespass", "");
+            s.stand_in("back", "");
+            std::vector<std::string> args = {name};
+            args.insert(args.end(), o.words.begin(), o.words.end());
+            Result r = s.run({args, std::nullopt});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            std::string log;
+            for (std::string line : {o.kespass_log, o.back_log}) {
+                if (line.empty()) continue;
+                log += line.replace(line.find("%s"), 2, name) + "\n";
+            }
+            EXPECT_EQ(read_file(s.path("log")), log);
+            EXPECT_FALSE(s.has("canary"));
+        }
+    }
+}
+
+TEST(Kesback, WithoutComspecAProgramThatCannotStartIsReportedAsAShellWould) {
+    struct Case {
+        const char* name;
+        const char* kespass;  // "script", "bare" (no #!), "missing", "plain" (not executable)
+        const char* back;
+        int status;
+        std::vector<std::string> err;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"kespass not found: reported, and back still runs",
+         "missing",
+         "script",
+         5,
+         {"kesback: kespass: No such file or directory"},
+         {"back[DRAW1][C]"}},
+        {"back not found",
+         "script",
+         "missing",
+         127,
+         {"kesback: back: No such file or directory"},
+         {"kespass[DRAW1][H]"}},
+        {"neither found",
+         "missing",
+         "missing",
+         127,
+         {"kesback: kespass: No such file or directory",
+          "kesback: back: No such file or directory"},
+         {}},
+        {"kespass cannot be executed",
+         "plain",
+         "script",
+         5,
+         {"kesback: kespass: Permission denied"},
+         {"back[DRAW1][C]"}},
+        {"back cannot be executed",
+         "script",
+         "plain",
+         126,
+         {"kesback: back: Permission denied"},
+         {"kespass[DRAW1][H]"}},
+        {"files without #! run under /bin/sh",
+         "bare",
+         "bare",
+         5,
+         {},
+         {"kespass[DRAW1][H]", "back[DRAW1][C]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Scratch s;
-        s.stand_in("kespass", "");
-        s.stand_in("back", "");
-        Result r = s.run({{name, "c"}, std::nullopt});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(read_file(s.path("log")), "kespass[" + name + "][H]\nback[" + name + "][C]\n");
-        EXPECT_FALSE(s.has("canary"));
+        for (auto [program, kind] : {std::pair{"kespass", c.kespass}, {"back", c.back}}) {
+            std::string_view k = kind;
+            std::string exit = program == std::string_view("back") ? "exit 5" : "exit 0";
+            if (k == "script") s.stand_in(program, exit);
+            if (k == "bare") s.bare_stand_in(program, exit);
+            if (k == "plain") {
+                s.write(std::string("bin/") + program, "#!/bin/sh\n",
+                        fs::perms::owner_read | fs::perms::owner_write);
+            }
+        }
+        Result r = s.run({{"DRAW1", "c"}, std::nullopt});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, kBanner);
+        EXPECT_EQ(lines_of(r.err), c.err);
+        EXPECT_EQ(s.log(), c.log);
     }
 }
 

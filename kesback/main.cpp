@@ -1,4 +1,5 @@
-// kesback: runs kespass and then back for one drawing through the command interpreter.
+// kesback: runs kespass and then back for one drawing, started directly or, where COMSPEC names
+// one, through that command interpreter.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -18,8 +19,9 @@ constexpr char kHelp[] =
     "Usage: kesback DRAWING [OPTION]...\n"
     "   or: kesback --help | --version\n"
     "Start back annotation of DRAWING: run \"kespass DRAWING H\", then\n"
-    "\"back DRAWING\", through the command interpreter (COMSPEC with /c, or /bin/sh -c\n"
-    "when COMSPEC is not set), and exit with the status of back.\n"
+    "\"back DRAWING\", and exit with the status of back. The programs are looked for\n"
+    "in PATH and started directly, DRAWING one word as typed; when COMSPEC is set,\n"
+    "each command runs through that interpreter, with /c.\n"
     "\n"
     "Each OPTION word is searched for these letters, in any case:\n"
     "  C    pass C to back\n"
@@ -36,12 +38,14 @@ constexpr char kVersion[] = "kesback (kestra-setup) " KES_VERSION
                             "Copyright (C) 2026 the kestra-setup authors.\n"
                             "License MIT.\n";
 
-// Runs one command; says on standard error when the interpreter could not be started.
-int run(const std::string& command) {
-    platform::CommandResult r = platform::run_command(command);
+// Runs one command and says on standard error why it could not be started, naming the
+// interpreter or, where there is none, the program.
+int run(const std::optional<std::string>& interpreter, const kesback::Command& command) {
+    platform::CommandResult r = interpreter ? platform::run_command(*interpreter, command.text)
+                                            : platform::run_program(command.words);
     if (r.start_error != 0) {
-        std::fprintf(stderr, "kesback: %s: %s\n", platform::interpreter_path().c_str(),
-                     std::strerror(r.start_error));
+        const std::string& what = interpreter ? *interpreter : command.words[0];
+        std::fprintf(stderr, "kesback: %s: %s\n", what.c_str(), std::strerror(r.start_error));
     }
     return r.code;
 }
@@ -67,10 +71,11 @@ int main(int argc, char** argv) {
         std::fputs("usage: kesback DRAWING [OPTION]...\n", stderr);
         return kFailed;
     }
+    std::string_view name = argv[1];
     std::vector<std::string_view> words(argv + 2, argv + argc);
     kesback::Options options = kesback::read_options(words);
-    std::optional<std::string> name = kesback::name_for(platform::command_interpreter(), argv[1]);
-    if (!name) {
+    std::optional<std::string> interpreter = platform::command_interpreter();
+    if (interpreter && kesback::interpreter_refuses(name)) {
         std::fputs(
             "kesback: the drawing name holds a character that the command interpreter would act"
             " on; nothing run\n",
@@ -78,6 +83,10 @@ int main(int argc, char** argv) {
         return kFailed;
     }
 
-    if (!options.skip_kespass) run(kesback::kespass_command(*name));
-    return run(kesback::back_command(*name, options)) & 0xFF;
+    // A kespass that fails is reported and back still runs: the status is back's alone.
+    int code = kFailed;
+    for (const kesback::Command& command : kesback::commands_for(name, options)) {
+        code = run(interpreter, command);
+    }
+    return code & 0xFF;
 }

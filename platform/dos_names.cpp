@@ -44,7 +44,7 @@ std::string dos_path(std::string_view name) {
     }
     std::string out;
     std::size_t i = 0;
-    if (!path.empty() && path[0] == '/') out = "/";
+    if (path.starts_with('/')) out.push_back('/');
     bool look = true;  // false once a directory on the way does not exist
     while (i < path.size()) {
         std::size_t end = path.find('/', i);

@@ -1,30 +1,34 @@
-// The command interpreter: DOS's COMMAND.COM /c as POSIX offers it.
+// Starting other programs: through DOS's COMMAND.COM /c where COMSPEC names one, or directly,
+// as a POSIX shell starts a simple command.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The program named by COMSPEC, started with "/c", or where COMSPEC is not set or empty, the
-// POSIX shell started with "-c", as system(3) does. The two parse a command line differently.
-enum class Interpreter { kComspec, kShell };
-
-Interpreter command_interpreter();
-
-// The program that run_command starts: the value of COMSPEC, or /bin/sh.
-std::string interpreter_path();
+// The program named by COMSPEC, or nothing when COMSPEC is not set or empty.
+std::optional<std::string> command_interpreter();
 
 struct CommandResult {
-    // The interpreter's exit code, 128 plus the signal number when a signal ended it, or -1
-    // when it could not be started.
+    // The program's exit code, 128 plus the signal number when a signal ended it, or when it
+    // could not be started: -1 from run_command, 127 or 126 from run_program.
     int code = -1;
     // Why it could not be started, as an errno value; 0 when it was.
     int start_error = 0;
 };
 
-// Runs a command line through the interpreter, with its trailing blanks dropped and this
-// program's environment, and returns once the interpreter has ended. Prints nothing.
-CommandResult run_command(std::string_view command);
+// Runs a command line through `interpreter`, started with "/c" and the text less its trailing
+// blanks, with this program's environment, and returns once the interpreter has ended. Prints
+// nothing.
+CommandResult run_command(const std::string& interpreter, std::string_view command);
+
+// Starts the program args[0], looked for in PATH, with args as its words and this program's
+// environment, and returns once it has ended; no shell parses anything. As execvp, a file that
+// the system will not execute for its format (no "#!") is run by /bin/sh with the same words.
+// As a shell: 127 when the program is not found, 126 when it cannot be executed. Prints nothing.
+CommandResult run_program(std::span<const std::string> args);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -58,56 +60,54 @@ public:
         text << in.rdbuf();
         return text.str();
     }
-    std::string script(const char* name, const std::string& body) const {
+    std::string write(const char* name, const std::string& text, fs::perms perms) const {
         std::string file = path(name);
-        std::ofstream(file) << "#!/bin/sh\n" << body;
-        fs::permissions(file, fs::perms::owner_all);
+        std::ofstream(file) << text;
+        fs::permissions(file, perms);
         return file;
+    }
+    std::string script(const char* name, const std::string& body) const {
+        return write(name, "#!/bin/sh\n" + body, fs::perms::owner_all);
     }
 
 private:
     fs::path dir_;
 };
 
+// Logs its parent's process id, then each of its words in brackets, one line per run.
+std::string logging(const std::string& log) {
+    return "printf '%s' \"$PPID\" >> " + log + "; for a in \"$@\"; do printf '[%s]' \"$a\" >> " +
+           log + "; done; echo >> " + log + "\n";
+}
+
+std::string bracketed(const std::vector<std::string>& words) {
+    std::string text = std::to_string(getpid());
+    for (const std::string& w : words) text += "[" + w + "]";
+    return text + "\n";
+}
+
+TEST(CommandInterpreter, IsComspecWhenSetAndNotEmpty) {
+    const std::optional<std::string> values[] = {std::nullopt, "", "/opt/kestra/command"};
+    for (const std::optional<std::string>& value : values) {
+        SCOPED_TRACE(value.value_or("(unset)"));
+        EnvVar comspec("COMSPEC", value);
+        EXPECT_EQ(command_interpreter(), value && !value->empty() ? value : std::nullopt);
+    }
+}
+
 TEST(RunCommand, ComspecGetsSlashCTheTextWithoutTrailingBlanksAndTheEnvironment) {
     ScratchDir d;
     std::string recorder =
         d.script("recorder", "for a in \"$@\" \"$KES_PROBE\"; do printf '[%s]' \"$a\"; done >> " +
                                  d.path("log") + "; echo >> " + d.path("log") + "; exit 3\n");
-    EnvVar comspec("COMSPEC", recorder);
     EnvVar probe("KES_PROBE", "passed on");
-    EXPECT_EQ(command_interpreter(), Interpreter::kComspec);
-    EXPECT_EQ(run_command("back DRAW1 ").code, 3);
-    EXPECT_EQ(run_command("  back  DRAW1  C S   ").code, 3);
-    EXPECT_EQ(run_command("   ").code, 3);
+    EXPECT_EQ(run_command(recorder, "back DRAW1 ").code, 3);
+    EXPECT_EQ(run_command(recorder, "  back  DRAW1  C S   ").code, 3);
+    EXPECT_EQ(run_command(recorder, "   ").code, 3);
     EXPECT_EQ(d.read("log"),
               "[/c][back DRAW1][passed on]\n"
               "[/c][  back  DRAW1  C S][passed on]\n"
               "[/c][][passed on]\n");
-}
-
-TEST(RunCommand, ShellResults) {
-    struct Case {
-        std::optional<std::string> comspec;
-        const char* command;
-        int result;
-    };
-    const Case cases[] = {
-        {std::nullopt, "exit 0", 0},
-        {std::nullopt, "exit 7", 7},
-        {"", "exit 7", 7},
-        {std::nullopt, "kill -TERM $$", 128 + SIGTERM},
-        {std::nullopt, "kill -KILL $$", 128 + SIGKILL},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        EnvVar comspec("COMSPEC", c.comspec);
-        EXPECT_EQ(command_interpreter(), Interpreter::kShell);
-        EXPECT_EQ(interpreter_path(), "/bin/sh");
-        CommandResult r = run_command(c.command);
-        EXPECT_EQ(r.code, c.result);
-        EXPECT_EQ(r.start_error, 0);
-    }
 }
 
 TEST(RunCommand, MinusOneAndTheReasonWhenTheInterpreterCannotStart) {
@@ -122,18 +122,116 @@ TEST(RunCommand, MinusOneAndTheReasonWhenTheInterpreterCannotStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comspec);
-        EnvVar var("COMSPEC", c.comspec);
-        EXPECT_EQ(interpreter_path(), c.comspec);
-        CommandResult r = run_command("x");
+        CommandResult r = run_command(c.comspec, "x");
         EXPECT_EQ(r.code, -1);
         EXPECT_EQ(r.start_error, c.error);
     }
 }
 
-TEST(RunCommand, ReturnsOnlyOnceTheCommandHasEnded) {
+TEST(RunProgram, GivesEachWordAsItStandsAndIsTheParent) {
     ScratchDir d;
-    EnvVar comspec("COMSPEC", std::nullopt);
-    EXPECT_EQ(run_command("sleep 0.1; echo ended > " + d.path("ended")).code, 0);
+    d.script("recorder", logging(d.path("log")));
+    EnvVar path("PATH", d.path(""));
+    const std::vector<std::string> cases[] = {
+        {"DRAW1", "H"},
+        {},
+        {"two words", " lead and trail "},
+        {"it's", "say \"hi\"", "''"},
+        {"$(touch canary)", "`touch canary`", "a;touch canary", "a|b&c>canary"},
+        {"*", "?", "[a]*", "~", "{a,b}", "$HOME"},
+        {"C:\\KES\\DRAW1", "\\", "a\\'b"},
+        {"line\nbreak", "tab\there", "Zeichnung\xc3\xa4", ""},
+    };
+    for (const std::vector<std::string>& words : cases) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        std::vector<std::string> args = {"recorder"};
+        args.insert(args.end(), words.begin(), words.end());
+        CommandResult r = run_program(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.start_error, 0);
+        EXPECT_EQ(d.read("log"), bracketed(words));
+        fs::remove(d.path("log"));
+        EXPECT_FALSE(fs::exists(d.path("canary")));
+    }
+}
+
+TEST(RunProgram, ExitCodeOrSignal) {
+    struct Case {
+        const char* command;
+        int result;
+    };
+    const Case cases[] = {
+        {"exit 0", 0},
+        {"exit 7", 7},
+        {"kill -TERM $$", 128 + SIGTERM},
+        {"kill -KILL $$", 128 + SIGKILL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string args[] = {"sh", "-c", c.command};
+        CommandResult r = run_program(args);
+        EXPECT_EQ(r.code, c.result);
+        EXPECT_EQ(r.start_error, 0);
+    }
+}
+
+TEST(RunProgram, NotFoundIs127AndCannotExecuteIs126) {
+    ScratchDir d;
+    d.write("plain", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(d.path("folder"));
+    d.script("recorder", "exit 0\n");
+    EnvVar path("PATH", d.path(""));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        int error;
+    };
+    const Case cases[] = {
+        {{"missing"}, 127, ENOENT},
+        {{d.path("missing")}, 127, ENOENT},
+        {{"plain"}, 126, EACCES},
+        {{"folder"}, 126, EACCES},
+        {{"recorder", std::string(200'000, 'x')}, 126, E2BIG},  // longer than one word may be
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        CommandResult r = run_program(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.start_error, c.error);
+    }
+}
+
+TEST(RunProgram, AFileWithoutHashBangIsRunByTheShellWithTheSameWords) {
+    ScratchDir d;
+    fs::create_directory(d.path("first"));
+    fs::create_directory(d.path("second"));
+    // The search passes a file that cannot be executed, as execvp does.
+    d.write("first/bare", "exit 9\n", fs::perms::owner_read | fs::perms::owner_write);
+    std::string bare =
+        d.write("second/bare", logging(d.path("log")) + "exit 4\n", fs::perms::owner_all);
+    EnvVar path("PATH", d.path("first") + ":" + d.path("second"));
+    const std::vector<std::string> words = {"two words", "$(touch canary)", "*", "it's"};
+    for (const std::string& program : {std::string("bare"), bare}) {
+        SCOPED_TRACE(program);
+        std::vector<std::string> args = {program};
+        args.insert(args.end(), words.begin(), words.end());
+        CommandResult r = run_program(args);
+        EXPECT_EQ(r.code, 4);
+        EXPECT_EQ(r.start_error, 0);
+        EXPECT_EQ(d.read("log"), bracketed(words));
+        fs::remove(d.path("log"));
+        EXPECT_FALSE(fs::exists(d.path("canary")));
+    }
+}
+
+TEST(RunProgramAndRunCommand, ReturnOnlyOnceTheProgramHasEnded) {
+    ScratchDir d;
+    std::string slow = d.script("slow", "sleep 0.1; echo ended > " + d.path("ended") + "\n");
+    const std::string args[] = {slow};
+    EXPECT_EQ(run_program(args).code, 0);
+    EXPECT_EQ(d.read("ended"), "ended\n");
+    fs::remove(d.path("ended"));
+    EXPECT_EQ(run_command(slow, "x").code, 0);
     EXPECT_EQ(d.read("ended"), "ended\n");
 }
 

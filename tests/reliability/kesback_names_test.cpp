@@ -1,7 +1,7 @@
 // Random drawing names and option words against the real kesback, each run both ways in a
-// scratch folder: through /bin/sh with recording kespass and back programs on PATH, and through
-// a recording interpreter named by COMSPEC. The recorders write every argument they receive to
-// a file of its own, so that each is compared byte for byte, blanks and newlines included.
+// scratch folder: without COMSPEC, starting recording kespass and back programs from PATH, and
+// through a recording interpreter named by COMSPEC. The recorders write every argument they receive
+// to a file of its own, so that each is compared byte for byte, blanks and newlines included.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kBanner = "KESTRA BACK ANNOTATOR  Version 2.12\n\n";
 constexpr std::string_view kInterpreterActive = "<>|&^\"%";  // refused, as are control bytes
-constexpr std::string_view kShellPlain = "_./:-+,=@%";       // unquoted, as are letters, digits
+constexpr std::string_view kShellPlain = "_./:-+,=@%";       // as letters, digits: no shell acts
 
 bool is_alnum(unsigned char b) {
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
@@ -45,7 +45,7 @@ bool comspec_refuses(std::string_view name) {
     return std::any_of(name.begin(), name.end(),
                        [](char c) { return refused_byte(static_cast<unsigned char>(c)); });
 }
-bool shell_quotes(std::string_view name) {
+bool shell_would_act(std::string_view name) {
     return !std::all_of(name.begin(), name.end(),
                         [](char c) { return plain_byte(static_cast<unsigned char>(c)); });
 }
@@ -146,9 +146,9 @@ std::string piece(std::mt19937_64& rng) {
 constexpr std::string_view kDrawings[] = {"a", "DRAW1"};
 constexpr std::string_view kDrawingText = "drawing\n";
 
-// A name of 1 to 300 bytes, none NUL. Of every ten, one holds only what the shell takes unquoted,
+// A name of 1 to 300 bytes, none NUL. Of every ten, one holds only what no shell acts on,
 // two are such a name and two one of the files with one byte replaced or put in, mostly a
-// metacharacter, so that each character alone meets the quoting and the refusal; two hold
+// metacharacter, so that each character alone meets both ways of starting; two hold
 // nothing the interpreter refuses, and three anything.
 std::string random_name(std::mt19937_64& rng) {
     std::size_t kind = pick(rng, 10);
@@ -395,8 +395,8 @@ private:
 
 // ---- The rules ----
 
-// Under /bin/sh each stand-in gets the name as one argument, then the option letters.
-std::vector<Call> shell_calls(const std::string& name, const Flags& f) {
+// Started directly, each stand-in gets the name as one argument, then the option letters.
+std::vector<Call> direct_calls(const std::string& name, const Flags& f) {
     std::vector<Call> calls;
     if (!f.skip_kespass) calls.push_back({"kespass", {name, "H"}});
     Call back{"back", {name}};
@@ -424,10 +424,10 @@ void expect(std::vector<std::string>& problems, bool holds, const std::string& w
     if (!holds) problems.push_back(what);
 }
 
-std::vector<std::string> shell_problems(const Result& r, const std::string& name, const Flags& f,
-                                        int back_status) {
+std::vector<std::string> direct_problems(const Result& r, const std::string& name, const Flags& f,
+                                         int back_status) {
     std::vector<std::string> p;
-    std::vector<Call> want = shell_calls(name, f);
+    std::vector<Call> want = direct_calls(name, f);
     expect(p, r.calls == want, "runs:" + shown(r.calls) + " instead of" + shown(want));
     expect(p, r.status == back_status, "status " + std::to_string(r.status));
     expect(p, r.out == kBanner, "stdout " + shown(r.out));
@@ -460,7 +460,7 @@ std::vector<std::string> comspec_problems(const Result& r, const std::string& na
 TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
     reliability::Campaign c("kesback_names", 800);
     Scratch scratch;
-    long refused = 0, quoted = 0, kespass_skipped = 0, blanks_dropped = 0;
+    long refused = 0, shell_syntax = 0, kespass_skipped = 0, blanks_dropped = 0;
     for (long trial = 0; trial < c.trials(); ++trial) {
         std::uint64_t seed = c.seed() + static_cast<std::uint64_t>(trial);
         std::mt19937_64 rng(seed);
@@ -472,9 +472,9 @@ TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
 
         std::vector<std::string> problems;
         for (const std::string& s :
-             shell_problems(scratch.run(name, words, false, kespass_status, back_status), name, f,
-                            back_status)) {
-            problems.push_back("/bin/sh: " + s);
+             direct_problems(scratch.run(name, words, false, kespass_status, back_status), name, f,
+                             back_status)) {
+            problems.push_back("direct: " + s);
         }
         for (const std::string& s :
              comspec_problems(scratch.run(name, words, true, kespass_status, back_status), name, f,
@@ -483,7 +483,7 @@ TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
         }
 
         refused += comspec_refuses(name);
-        quoted += shell_quotes(name);
+        shell_syntax += shell_would_act(name);
         kespass_skipped += f.skip_kespass;
         blanks_dropped += !comspec_refuses(name) && !f.c && !f.s && name.ends_with(' ');
         if (!problems.empty()) {
@@ -496,7 +496,7 @@ TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
         }
     }
     c.extra = " refused_by_comspec=" + std::to_string(refused) +
-              " needs_sh_quotes=" + std::to_string(quoted) +
+              " shell_would_act=" + std::to_string(shell_syntax) +
               " kespass_skipped=" + std::to_string(kespass_skipped) +
               " trailing_blanks_dropped=" + std::to_string(blanks_dropped);
 }
