@@ -128,6 +128,21 @@ TEST(RunCommand, MinusOneAndTheReasonWhenTheInterpreterCannotStart) {
     }
 }
 
+// Runs a program that logs as logging() does, with the words, and checks that it ended with code,
+// that this process is its parent, that every word reached it as it stands, and that no shell
+// acted on one (a "canary" file would show it).
+void expect_words_reach(ScratchDir& d, const std::string& program,
+                        const std::vector<std::string>& words, int code) {
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), words.begin(), words.end());
+    CommandResult r = run_program(args);
+    EXPECT_EQ(r.code, code);
+    EXPECT_EQ(r.start_error, 0);
+    EXPECT_EQ(d.read("log"), bracketed(words));
+    fs::remove(d.path("log"));
+    EXPECT_FALSE(fs::exists(d.path("canary")));
+}
+
 TEST(RunProgram, GivesEachWordAsItStandsAndIsTheParent) {
     ScratchDir d;
     d.script("recorder", logging(d.path("log")));
@@ -144,14 +159,7 @@ TEST(RunProgram, GivesEachWordAsItStandsAndIsTheParent) {
     };
     for (const std::vector<std::string>& words : cases) {
         SCOPED_TRACE(testing::PrintToString(words));
-        std::vector<std::string> args = {"recorder"};
-        args.insert(args.end(), words.begin(), words.end());
-        CommandResult r = run_program(args);
-        EXPECT_EQ(r.code, 0);
-        EXPECT_EQ(r.start_error, 0);
-        EXPECT_EQ(d.read("log"), bracketed(words));
-        fs::remove(d.path("log"));
-        EXPECT_FALSE(fs::exists(d.path("canary")));
+        expect_words_reach(d, "recorder", words, 0);
     }
 }
 
@@ -213,14 +221,7 @@ TEST(RunProgram, AFileWithoutHashBangIsRunByTheShellWithTheSameWords) {
     const std::vector<std::string> words = {"two words", "$(touch canary)", "*", "it's"};
     for (const std::string& program : {std::string("bare"), bare}) {
         SCOPED_TRACE(program);
-        std::vector<std::string> args = {program};
-        args.insert(args.end(), words.begin(), words.end());
-        CommandResult r = run_program(args);
-        EXPECT_EQ(r.code, 4);
-        EXPECT_EQ(r.start_error, 0);
-        EXPECT_EQ(d.read("log"), bracketed(words));
-        fs::remove(d.path("log"));
-        EXPECT_FALSE(fs::exists(d.path("canary")));
+        expect_words_reach(d, program, words, 4);
     }
 }
 
