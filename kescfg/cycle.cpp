@@ -25,18 +25,19 @@ void run_first_menu(Editor& ed) {
     bool equipment = ed.menu_pass == 1
                          ? !ed.name_given || ends_in_product_word(ed.config_name.view())
                          : ends_in_product_word(ed.current_name.view());
-    while ((equipment ? equipment_menu(ed) : file_menu(ed)) == 1) equipment = !equipment;
+    while (run_menu(ed, equipment ? equipment_menu : file_menu) == MenuEnd::kHandOver)
+        equipment = !equipment;
 }
 
 void menu_cycle(Editor& ed) {
+    // The menus after the first, in their order; each is left with NEXT.
+    static constexpr const Menu* kRest[] = {
+        &configuration_menu, &title_block_menu, &library_menu, &library_menu_part2, &bom_menu,
+    };
     for (;;) {
         count_pass(ed);
         run_first_menu(ed);
-        configuration_menu(ed);
-        title_block_menu(ed);
-        library_menu(ed);
-        library_menu_part2(ed);
-        bom_menu(ed);
+        for (const Menu* menu : kRest) run_menu(ed, *menu);
     }
 }
 

@@ -28,9 +28,7 @@ constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 class ConfigurationMenu : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    std::optional<std::uint8_t> run(const Keys& script) {
-        return rig.visit(configuration_menu, script);
-    }
+    std::optional<MenuEnd> run(const Keys& script) { return rig.visit(configuration_menu, script); }
     Rig rig;
 };
 
@@ -185,7 +183,7 @@ TEST_F(ConfigurationMenu, RefusedNumberIsAskedAgainWithTheTextKept) {
 
     // A function key leaves the refused entry with the value unchanged.
     rig.ed.params[Param::kPanx].assign("7");
-    EXPECT_EQ(run(fkey(3) + esc() + keys("20") + enter() + enter() + fkey(10)), 0);
+    EXPECT_EQ(run(fkey(3) + esc() + keys("20") + enter() + enter() + fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "7");
 }
 
@@ -273,13 +271,13 @@ TEST_F(ConfigurationMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
     EXPECT_EQ(rig.ed.params.get(Param::kXy), "V7");
 
     // F10 there leaves the menu at once.
-    EXPECT_EQ(run(fkey(3) + keys("12") + fkey(10)), 0);
+    EXPECT_EQ(run(fkey(3) + keys("12") + fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "7");
     EXPECT_TRUE(rig.lit_cells().empty());
 }
 
 TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
-    EXPECT_EQ(run(fkey(10)), 0);
+    EXPECT_EQ(run(fkey(10)), MenuEnd::kNext);
     EXPECT_TRUE(rig.lit_cells().empty());
 
     EXPECT_FALSE(run(keys("abc5") + enter() + ext(platform::scan::kUp) +

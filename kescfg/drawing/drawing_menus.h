@@ -1,6 +1,5 @@
 // The two menus of the drawing editor's settings: the Configuration Menu (panning rates, repeat
-// offsets and five switches) and the Title Block Menu (fields F1 to F8). Each runs until NEXT
-// and gives 0.
+// offsets and five switches) and the Title Block Menu (fields F1 to F8). Each runs until NEXT.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +7,23 @@
 
 #include "kescfg/config/param_table.h"
 #include "kescfg/frame/editor.h"
+#include "kescfg/frame/menu_frame.h"
 
 namespace kescfg {
 
-std::uint8_t configuration_menu(Editor& ed);
-std::uint8_t title_block_menu(Editor& ed);
+extern const Menu configuration_menu;
+extern const Menu title_block_menu;
 
 // The entries behind their keys. Each edits one parameter, shown on the given value row, and
-// gives 0 when a text was accepted and stored, or the scan code of the function key that ended
-// the input, which leaves the parameter as it was.
+// gives none when a text was accepted and stored, or the function key that ended the input,
+// which leaves the parameter as it was.
 
 // Accepts a whole number from low to high with any text after it, stored exactly as typed.
-std::uint8_t numeric_entry(Editor& ed, Param option, std::string_view prompt, std::int16_t low,
-                           std::int16_t high, int row);
+FunctionKey numeric_entry(Editor& ed, Param option, std::string_view prompt, std::int16_t low,
+                          std::int16_t high, int row);
 // Accepts exactly "ON" or "OFF".
-std::uint8_t on_off_entry(Editor& ed, Param option, std::string_view prompt, int row);
+FunctionKey on_off_entry(Editor& ed, Param option, std::string_view prompt, int row);
 // Accepts any text.
-std::uint8_t title_entry(Editor& ed, Param field, std::string_view prompt, int row);
+FunctionKey title_entry(Editor& ed, Param field, std::string_view prompt, int row);
 
 }  // namespace kescfg

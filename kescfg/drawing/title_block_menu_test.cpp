@@ -27,9 +27,7 @@ constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 class TitleBlockMenu : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    std::optional<std::uint8_t> run(const Keys& script) {
-        return rig.visit(title_block_menu, script);
-    }
+    std::optional<MenuEnd> run(const Keys& script) { return rig.visit(title_block_menu, script); }
     Rig rig;
 };
 
@@ -149,13 +147,13 @@ TEST_F(TitleBlockMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
     EXPECT_EQ(rig.text(25), "V11");
     EXPECT_EQ(rig.attr(21, 1), 0x70);
 
-    EXPECT_EQ(run(fkey(1) + keys("A") + fkey(10)), 0);
+    EXPECT_EQ(run(fkey(1) + keys("A") + fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
     EXPECT_TRUE(rig.lit_cells().empty());
 }
 
 TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
-    EXPECT_EQ(run(fkey(10)), 0);
+    EXPECT_EQ(run(fkey(10)), MenuEnd::kNext);
     EXPECT_TRUE(rig.lit_cells().empty());
 
     EXPECT_FALSE(run(keys("abc1") + enter() + ext(platform::scan::kDown) +

@@ -13,17 +13,17 @@ bool names_a_plotter(std::string_view text) {
 
 }  // namespace
 
-std::uint8_t enter_plotter(Editor& ed) {
+FunctionKey enter_plotter(Editor& ed) {
     Screen& s = ed.screen;
     ed.edit_buf.assign(ed.params[Param::kPlotter].view());
     for (;;) {
-        s.print_at(23, 1, "Enter plotter type, HI (Houston Instrument),", " HP (Hewlett-Packard)",
+        s.print_at(kWarningRow, 1, "Enter plotter type, HI (Houston Instrument),", " HP (Hewlett-Packard)",
                    true);
-        s.print_at(24, 1, "or RO (Roland/Taxan)  with optional comma and init string", "  (HI,V3)",
+        s.print_at(kPromptRow, 1, "or RO (Roland/Taxan)  with optional comma and init string", "  (HI,V3)",
                    true);
-        std::uint8_t key = edit_line(ed, false);
-        if (key != 0) {
-            s.print_at(23, 1, "", "", true);
+        FunctionKey key = edit_line(ed, false);
+        if (key != FunctionKey::kNone) {
+            s.print_at(kWarningRow, 1, "", "", true);
             return key;
         }
         if (names_a_plotter(ed.edit_buf.view())) break;
@@ -32,25 +32,25 @@ std::uint8_t enter_plotter(Editor& ed) {
     TextRef plotter = ed.params[Param::kPlotter];
     plotter.assign(ed.edit_buf.view());
     s.print_at(equipment_row(Param::kPlotter), 1, key_of(Param::kPlotter), plotter.view(), true);
-    s.print_at(23, 1, "", "", true);
-    return 0;
+    s.print_at(kWarningRow, 1, "", "", true);
+    return FunctionKey::kNone;
 }
 
-std::uint8_t enter_plotc(Editor& ed) {
+FunctionKey enter_plotc(Editor& ed) {
     return enter_text_param(ed, ed.params[Param::kPlotc],
                             "Enter com port number (1,2), a comma, and baud rate (0-7)",
                             equipment_row(Param::kPlotc), key_of(Param::kPlotc));
 }
 
 // "MOUSE=" holds 8 characters: a longer text is refused and asked for again.
-std::uint8_t enter_mouse(Editor& ed) {
+FunctionKey enter_mouse(Editor& ed) {
     return enter_text_param(
         ed, ed.params[Param::kMouse],
         "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)",
         equipment_row(Param::kMouse), key_of(Param::kMouse));
 }
 
-std::uint8_t enter_prompt(Editor& ed) {
+FunctionKey enter_prompt(Editor& ed) {
     return enter_text_param(ed, ed.params[Param::kPrompt],
                             "Enter the prompt -  floppy disk-based systems only",
                             equipment_row(Param::kPrompt), key_of(Param::kPrompt));

@@ -16,7 +16,7 @@ using platform::keys;
 using platform::Keys;
 using platform::line;
 
-using Entry = std::uint8_t (*)(Editor&);
+using Entry = Action;
 
 constexpr char kPlotterRow23[] =
     "Enter plotter type, HI (Houston Instrument), HP (Hewlett-Packard)";
@@ -27,7 +27,7 @@ constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 class EquipmentEntries : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    std::optional<std::uint8_t> run(Entry entry, Param p, const char* before, const Keys& script) {
+    std::optional<FunctionKey> run(Entry entry, Param p, const char* before, const Keys& script) {
         rig.ed.params[p].assign(before);
         return rig.visit(entry, script);
     }
@@ -70,9 +70,9 @@ TEST_F(EquipmentEntries, PlotterNeedsHiHpOrRo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before + std::string(" / ") + c.stored);
-        std::optional<std::uint8_t> result = run(enter_plotter, Param::kPlotter, c.before, c.typed);
+        std::optional<FunctionKey> result = run(enter_plotter, Param::kPlotter, c.before, c.typed);
         if (c.accepted) {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, FunctionKey::kNone);
             EXPECT_EQ(value(Param::kPlotter), c.stored);
             EXPECT_EQ(rig.text(5), "PLOTTER=" + std::string(c.stored));
             EXPECT_EQ(rig.text(23), "");
@@ -123,7 +123,7 @@ TEST_F(EquipmentEntries, TextEntriesTakeAnyText) {
         run(c.entry, c.param, "OLD", {});
         EXPECT_EQ(rig.text(24), c.prompt);
         EXPECT_EQ(rig.text(25), "OLD");
-        EXPECT_EQ(run(c.entry, c.param, "OLD", c.typed), 0);
+        EXPECT_EQ(run(c.entry, c.param, "OLD", c.typed), FunctionKey::kNone);
         EXPECT_EQ(value(c.param), c.stored);
         EXPECT_EQ(rig.text(c.row), std::string(key_of(c.param)) + c.stored);
         EXPECT_TRUE(rig.others_changed(c.param).empty());
@@ -146,7 +146,7 @@ TEST_F(EquipmentEntries, FunctionKeyLeavesTheValueAndIsHandedBack) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(key_of(params[i]));
         rig.ed.screen.print_at(23, 1, "OLD ROW 23", "", true);
-        EXPECT_EQ(run(entries[i], params[i], "1,2", keys("XY") + fkey(10)), 68);
+        EXPECT_EQ(run(entries[i], params[i], "1,2", keys("XY") + fkey(10)), FunctionKey::kF10);
         EXPECT_EQ(value(params[i]), "1,2");
         if (i == 0) {
             EXPECT_EQ(rig.text(23), "");  // the plotter prompt's first row is cleared
@@ -183,7 +183,7 @@ TEST_F(EquipmentEntries, EquipmentMenuKeys) {
             EXPECT_EQ(rig.lit_cells(), Rig::cells(next.row, next.col, next.length));
             EXPECT_EQ(rig.text(24), next.prompt);
         }
-        EXPECT_EQ(rig.visit(equipment_menu, fkey(c.key) + fkey(10)), 0);
+        EXPECT_EQ(rig.visit(equipment_menu, fkey(c.key) + fkey(10)), MenuEnd::kNext);
         EXPECT_TRUE(rig.lit_cells().empty());
     }
     rig.visit(equipment_menu, fkey(5));

@@ -42,9 +42,9 @@ constexpr std::size_t kColourMost = 13;  // the leading comma included
 // read, so nothing typed here reaches a later input.
 int ask_adapter_number(Editor& ed) {
     for (;;) {
-        ed.screen.print_at(23, 1, "Select number of described entry and press the enter key. ", "",
+        ed.screen.print_at(kWarningRow, 1, "Select number of described entry and press the enter key. ", "",
                            true);
-        ed.screen.print_at(24, 1, " ", "", true);
+        ed.screen.print_at(kPromptRow, 1, " ", "", true);
         std::array<char, kEditLimit> line;
         std::size_t n = ed.dos.read_line(line);
         std::int32_t number = read_number({line.data(), n}).value_or(0);
@@ -55,7 +55,7 @@ int ask_adapter_number(Editor& ed) {
 
 }  // namespace
 
-std::uint8_t select_graphics(Editor& ed) {
+FunctionKey select_graphics(Editor& ed) {
     TextRef graph = ed.params[Param::kGraph];
     // Everything from the first comma on; a longer one loaded from a file is offered cut short.
     FixedText<kColourMost> colour;
@@ -70,9 +70,9 @@ std::uint8_t select_graphics(Editor& ed) {
     ed.edit_buf.assign(colour.view());
     for (;;) {
         ed.screen.print_at(
-            24, 1, "Enter color parameters seperated by commas and press the enter key.", "", true);
-        std::uint8_t key = edit_line(ed, false);
-        if (key != 0) {
+            kPromptRow, 1, "Enter color parameters seperated by commas and press the enter key.", "", true);
+        FunctionKey key = edit_line(ed, false);
+        if (key != FunctionKey::kNone) {
             // The key's action runs over the Equipment Menu, as after every other entry.
             repaint_equipment_menu(ed);
             return key;
@@ -87,7 +87,7 @@ std::uint8_t select_graphics(Editor& ed) {
         graph.append(typed);
     }
     repaint_equipment_menu(ed);
-    return 0;
+    return FunctionKey::kNone;
 }
 
 }  // namespace kescfg

@@ -24,7 +24,7 @@ constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 class GraphicsSelection : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    std::optional<std::uint8_t> run(const char* graph, const Keys& script) {
+    std::optional<FunctionKey> run(const char* graph, const Keys& script) {
         rig.ed.params[Param::kGraph].assign(graph);
         return rig.visit(select_graphics, script);
     }
@@ -82,7 +82,7 @@ TEST_F(GraphicsSelection, StoresTheCodeAndTheColourPart) {
         EXPECT_EQ(rig.text(24), kColourPrompt);
         EXPECT_EQ(rig.text(25), c.offered);
         EXPECT_TRUE(rig.video.cursor_visible());
-        EXPECT_EQ(run(c.before, line(c.number) + c.colour), 0);
+        EXPECT_EQ(run(c.before, line(c.number) + c.colour), FunctionKey::kNone);
         EXPECT_EQ(graph(), c.stored);
         EXPECT_TRUE(rig.others_changed(Param::kGraph).empty());
         EXPECT_EQ(rig.text(2), "GRAPH=" + std::string(c.stored));  // the Equipment Menu again
@@ -101,7 +101,7 @@ TEST_F(GraphicsSelection, RefusedNumbersAskAgain) {
         EXPECT_EQ(rig.row(23).substr(0, sizeof kNumberPrompt - 1), kNumberPrompt);
         EXPECT_EQ(rig.text(24), "");
         EXPECT_EQ(rig.cursor_col(), 2);
-        EXPECT_EQ(run("EGA,1", line(number) + enter() + line("9") + enter()), 0);
+        EXPECT_EQ(run("EGA,1", line(number) + enter() + line("9") + enter()), FunctionKey::kNone);
         EXPECT_EQ(graph(), "MCGA,1");
     }
 }
@@ -109,7 +109,7 @@ TEST_F(GraphicsSelection, RefusedNumbersAskAgain) {
 // A function key at the colour prompt leaves the new code alone stored and is handed back.
 TEST_F(GraphicsSelection, FunctionKeyAtTheColourPrompt) {
     for (int key : {10, 2, 5}) {
-        EXPECT_EQ(run("EGA,7,1", line("10") + keys("9") + fkey(key)), 58 + key);
+        EXPECT_EQ(run("EGA,7,1", line("10") + keys("9") + fkey(key)), function_key(key));
         EXPECT_EQ(graph(), "VGA");
         EXPECT_EQ(rig.text(2), "GRAPH=VGA");
         EXPECT_EQ(rig.text(20), "Equipment Menu");
@@ -125,9 +125,10 @@ TEST_F(GraphicsSelection, ColourPartLongerThanThirteenIsRefused) {
     run("EGA", line("8") + too_long + enter());
     EXPECT_EQ(rig.text(24), kColourPrompt);
     EXPECT_EQ(rig.text(25), "1234567890123");
-    EXPECT_EQ(run("EGA", line("8") + too_long + enter() + backspace() + enter()), 0);
+    EXPECT_EQ(run("EGA", line("8") + too_long + enter() + backspace() + enter()),
+              FunctionKey::kNone);
     EXPECT_EQ(graph(), "EGA,123456789012");
-    EXPECT_EQ(run("EGA", line("8") + esc() + line(",123456789012")), 0);
+    EXPECT_EQ(run("EGA", line("8") + esc() + line(",123456789012")), FunctionKey::kNone);
     EXPECT_EQ(graph(), "EGA,123456789012");
 }
 

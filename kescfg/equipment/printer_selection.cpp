@@ -68,7 +68,7 @@ void ask_directory(Editor& ed, FixedText<kDirectoryMost>& dir) {
     ed.edit_buf.assign(offered_directory(ed.params[Param::kPrint].view()));
     ed.screen.clear_screen();
     for (;;) {
-        ed.screen.print_at(24, 1, "Enter path name of printer driver.", "", true);
+        ed.screen.print_at(kPromptRow, 1, "Enter path name of printer driver.", "", true);
         edit_line(ed, false);
         std::string_view typed = ed.edit_buf.view();
         char separator = separator_for(typed);
@@ -93,7 +93,7 @@ void show_printer_list(Editor& ed) {
 int ask_printer_number(Editor& ed) {
     std::int32_t& last = ed.printer_selection.last_printer_number;
     for (;;) {
-        ed.screen.print_at(24, 1, kNumberPrompt, "", true);
+        ed.screen.print_at(kPromptRow, 1, kNumberPrompt, "", true);
         std::array<char, kNumberLineRoom> line;
         std::size_t n = ed.dos.read_line(line);
         if (n <= kNumberLineMost) {
@@ -106,7 +106,7 @@ int ask_printer_number(Editor& ed) {
 
 }  // namespace
 
-std::uint8_t select_printer(Editor& ed) {
+FunctionKey select_printer(Editor& ed) {
     FixedText<kDirectoryMost> dir;
     ask_directory(ed, dir);
     show_printer_list(ed);
@@ -115,13 +115,13 @@ std::uint8_t select_printer(Editor& ed) {
     print.assign(dir.view());
     print.append(printer_table[n - 1].driver);
     if (!ed.files.opens_for_reading(print.view())) {
-        ed.screen.print_at(24, 1,
+        ed.screen.print_at(kPromptRow, 1,
                            "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER",
                            "", true);
         wait_key_press(ed);
     }
     repaint_equipment_menu(ed);
-    return 0;
+    return FunctionKey::kNone;
 }
 
 }  // namespace kescfg

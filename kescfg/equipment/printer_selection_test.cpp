@@ -25,9 +25,7 @@ constexpr char kMissing[] = "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCA
 class PrinterSelection : public ::testing::Test {
 protected:
     void SetUp() override { rig.own_texts(); }
-    std::optional<std::uint8_t> run(const Keys& script) {
-        return rig.visit(select_printer, script);
-    }
+    std::optional<FunctionKey> run(const Keys& script) { return rig.visit(select_printer, script); }
     std::string print() const { return std::string(rig.ed.params.get(Param::kPrint)); }
 
     WorkDir dir;  // the driver files a test makes, and none other
@@ -86,8 +84,8 @@ TEST_F(PrinterSelection, StoresTheDirectoryAndTheDriverFile) {
     };
     for (const Case& c : cases) {
         rig.ed.params[Param::kPrint].assign(c.print);
-        std::optional<std::uint8_t> result = run(c.path + line(c.number) + enter());
-        EXPECT_EQ(result, 0) << c.stored;
+        std::optional<FunctionKey> result = run(c.path + line(c.number) + enter());
+        EXPECT_EQ(result, FunctionKey::kNone) << c.stored;
         EXPECT_EQ(print(), c.stored);
         EXPECT_TRUE(rig.others_changed(Param::kPrint).empty()) << c.stored;
         EXPECT_EQ(rig.keyboard.remaining(), 0u) << c.stored;
@@ -148,7 +146,7 @@ TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     run(enter() + enter() + enter());
     EXPECT_EQ(print(), "PD04.DRV");
     rig.ed.params[Param::kPrint].clear();
-    EXPECT_EQ(run(enter() + line("x") + enter()), 0);
+    EXPECT_EQ(run(enter() + line("x") + enter()), FunctionKey::kNone);
     EXPECT_EQ(print(), "PD04.DRV");
 
     // After a refused 25 an empty line is refused again.
@@ -165,7 +163,7 @@ TEST_F(PrinterSelection, MissingDriverWarnsAndKeepsTheValue) {
     EXPECT_EQ(rig.text(24), kMissing);
     EXPECT_EQ(rig.text(3), "1 > APPLE IMAGEWRITER NARROW");  // over the list
     // A function key at the warning is consumed whole; the Equipment Menu is painted anew.
-    EXPECT_EQ(run(enter() + line("4") + fkey(5)), 0);
+    EXPECT_EQ(run(enter() + line("4") + fkey(5)), FunctionKey::kNone);
     EXPECT_EQ(rig.keyboard.remaining(), 0u);
     EXPECT_EQ(rig.text(1), "PRINT=PD04.DRV");
     EXPECT_EQ(rig.text(2), "GRAPH=V1");
@@ -189,7 +187,7 @@ TEST_F(PrinterSelection, DriverFoundGivesNoWarning) {
         {esc() + enter(), "15", "PD05.DRV"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run(c.path + line(c.number)), 0) << c.stored;
+        EXPECT_EQ(run(c.path + line(c.number)), FunctionKey::kNone) << c.stored;
         EXPECT_EQ(print(), c.stored);
         EXPECT_EQ(rig.text(20), "Equipment Menu") << c.stored;
     }
@@ -212,7 +210,8 @@ TEST_F(PrinterSelection, DirectoryLongerThanSixtySevenCharactersIsRefused) {
 TEST_F(PrinterSelection, PrintKeyOnTheEquipmentMenu) {
     start_up(rig.ed, {});
     rig.ed.menu_pass = 2;  // the automatic load has run
-    rig.run(fkey(3) + enter() + line("11") + enter() + fkey(10), [&] { equipment_menu(rig.ed); });
+    rig.run(fkey(3) + enter() + line("11") + enter() + fkey(10),
+            [&] { run_menu(rig.ed, equipment_menu); });
     EXPECT_EQ(print(), "PD11.DRV");
     EXPECT_EQ(rig.text(1), "PRINT=PD11.DRV");
     EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");

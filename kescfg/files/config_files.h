@@ -1,25 +1,22 @@
 // LOAD and SAVE on the Equipment Menu and the File Menu, and the automatic load of the first
-// menu of a run. They give 0, the scan code of a function key that ended the name input, or one
-// of the results below, which tell the two menus to hand over to each other.
+// menu of a run. They give the function key that ended the name input, or the kind of the
+// configuration they handled, on which the two menus hand over to each other.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "kescfg/frame/editor.h"
+#include "kescfg/frame/menu_frame.h"
 
 namespace kescfg {
 
-inline constexpr std::uint8_t kOtherFileResult = 70;  // 'F': the name does not end in KESTRA.CFG
-inline constexpr std::uint8_t kMainFileResult = 83;   // 'S': it does, letter case ignored
-
-std::uint8_t load_config(Editor& ed);
-std::uint8_t save_config(Editor& ed);
+FileResult load_config(Editor& ed);
+FileResult save_config(Editor& ed);
 
 // The load made once per run, when the first menu is prepared: the configuration named on the
 // command line, or KESTRA. A file that does not open is reported, and after a key press the
-// values stay as they were: the result is then 0, else that of LOAD.
-std::uint8_t auto_load_config(Editor& ed);
+// values stay as they were: the result is then none, else that of LOAD.
+FileResult auto_load_config(Editor& ed);
 
 // The step both first menus take before they paint: the automatic load on the first visit of
 // the run, then the count that ends the first pass.
@@ -33,7 +30,7 @@ inline constexpr std::string_view kConfigNamePrompt =
 // leaves no room for the extension.
 bool form_file_name(Editor& ed, std::string_view name);
 
-// The result for a configuration just loaded or saved under current_name.
-std::uint8_t file_result(const Editor& ed);
+// The kind of the configuration just loaded or saved under current_name.
+FileKind file_result(const Editor& ed);
 
 }  // namespace kescfg

@@ -68,6 +68,11 @@ struct FailingCalls : platform::FileCalls {
     }
 };
 
+// What LOAD and SAVE give: the kind of configuration handled, or no key.
+const FileResult kMainKind = FileKind::kMain;
+const FileResult kOtherKind = FileKind::kOther;
+const FileResult kNoKey = FunctionKey::kNone;
+
 class ConfigFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,9 +80,9 @@ protected:
         rig.ed.files.use_calls(calls);
     }
     // Runs LOAD or SAVE as its menu key does, after the first visit of the run.
-    std::optional<std::uint8_t> action(std::uint8_t (*f)(Editor&), const Keys& script) {
+    std::optional<FileResult> action(FileAction f, const Keys& script) {
         rig.ed.menu_pass = 2;
-        std::optional<std::uint8_t> result = rig.visit(f, script);
+        std::optional<FileResult> result = rig.visit(f, script);
         exit_code = rig.exit_code;
         if (result) {
             EXPECT_EQ(rig.keyboard.remaining(), 0u) << "keys left after the action";
@@ -167,13 +172,14 @@ TEST_F(ConfigFiles, LoadAsksForTheNameUntilAFileOpens) {
 
     // A function key at the prompt is handed back; nothing changes.
     rig.ed.params[Param::kPrint].assign("KEPT");
-    EXPECT_EQ(action(load_config, esc() + keys("lib\\kestra") + fkey(10)), 68);
+    EXPECT_EQ(action(load_config, esc() + keys("lib\\kestra") + fkey(10)),
+              FileResult{FunctionKey::kF10});
     EXPECT_EQ(rig.ed.params.get(Param::kPrint), "KEPT");
     EXPECT_EQ(rig.ed.current_name.view(), "NOTHERE");
 
     // The main configuration: values replaced, rows 1 to 6 printed again.
     rig.ed.screen.print_at(3, 1, "OLD ROW THREE", "", false);
-    EXPECT_EQ(action(load_config, esc() + keys("lib\\kestra") + enter()), 83);
+    EXPECT_EQ(action(load_config, esc() + keys("lib\\kestra") + enter()), kMainKind);
     EXPECT_EQ(rig.ed.current_name.view(), "LIB\\KESTRA");
     EXPECT_EQ(rig.text(1), "PRINT=C:\\DRV\\PD04.DRV");
     EXPECT_EQ(rig.text(2), "GRAPH=EGA");
@@ -182,9 +188,9 @@ TEST_F(ConfigFiles, LoadAsksForTheNameUntilAFileOpens) {
 
     // Any other name gives 70, and every value comes from the file, empty ones included.
     dir.write("MYKESTRA.CFG", "PANX=4\r\n\x1a");
-    EXPECT_EQ(action(load_config, esc() + keys("mykestra") + enter()), 83);
+    EXPECT_EQ(action(load_config, esc() + keys("mykestra") + enter()), kMainKind);
     dir.write("OTHER.CFG", "PANX=5\r\n\x1a");
-    EXPECT_EQ(action(load_config, esc() + keys("other") + enter()), 70);
+    EXPECT_EQ(action(load_config, esc() + keys("other") + enter()), kOtherKind);
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "5");
     EXPECT_EQ(rig.ed.params.get(Param::kPrint), "");
 }
@@ -218,7 +224,7 @@ TEST_F(ConfigFiles, SaveWritesEveryValueAndAsksBeforeReplacing) {
     // Right after a start without a file: KESTRA is offered, and the file is the byte 26.
     start({}, enter() + fkey(8));
     EXPECT_EQ(rig.text(25), "KESTRA");
-    EXPECT_EQ(action(save_config, enter()), 83);
+    EXPECT_EQ(action(save_config, enter()), kMainKind);
     EXPECT_EQ(dir.read("KESTRA.CFG"), "\x1a");
 
     rig.ed.params[Param::kMouse].assign("5,5");
@@ -226,18 +232,18 @@ TEST_F(ConfigFiles, SaveWritesEveryValueAndAsksBeforeReplacing) {
     rig.ed.params[Param::kGraph].assign("EGA");
     // Any key but the space bar, a function key included, leaves the file as it was.
     for (const Keys& answer : {keys("n"), enter(), fkey(3)}) {
-        EXPECT_EQ(action(save_config, enter() + answer), 0);
+        EXPECT_EQ(action(save_config, enter() + answer), kNoKey);
         EXPECT_EQ(rig.text(24), "SAVE ABORTED");
         EXPECT_EQ(dir.read("KESTRA.CFG"), "\x1a");
     }
     EXPECT_EQ(rig.ed.params.get(Param::kPrint), "C:\\DRV\\PD04.DRV");
     action(save_config, enter());
     EXPECT_EQ(rig.text(24), "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key");
-    EXPECT_EQ(action(save_config, enter() + keys(" ")), 83);
+    EXPECT_EQ(action(save_config, enter() + keys(" ")), kMainKind);
     EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
 
     // A function key at the name prompt writes nothing and keeps the current name.
-    EXPECT_EQ(action(save_config, esc() + keys("x") + fkey(1)), 59);
+    EXPECT_EQ(action(save_config, esc() + keys("x") + fkey(1)), FileResult{FunctionKey::kF1});
     EXPECT_EQ(rig.ed.current_name.view(), "KESTRA");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
 }
@@ -245,7 +251,7 @@ TEST_F(ConfigFiles, SaveWritesEveryValueAndAsksBeforeReplacing) {
 TEST_F(ConfigFiles, SaveReplacesAFileThatDiffersOnlyInLetterCase) {
     dir.write("kestra.cfg", "OLD");
     rig.ed.params[Param::kDiag].assign("ON");
-    EXPECT_EQ(action(save_config, esc() + keys("kestra") + enter() + keys(" ")), 83);
+    EXPECT_EQ(action(save_config, esc() + keys("kestra") + enter() + keys(" ")), kMainKind);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"kestra.cfg"});
     EXPECT_EQ(dir.read("kestra.cfg"), "DIAG=ON\r\n\x1a");
 }
@@ -288,12 +294,12 @@ TEST_F(ConfigFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
         // After the key press: a failed write gives the result of a save, a failed create
         // asks for the name again.
         calls.times = 1;
-        std::optional<std::uint8_t> result =
+        std::optional<FileResult> result =
             action(save_config, esc() + keys("kestra") + enter() + keys(" ") + enter());
         if (c.op == FailingCalls::kOpen)
             EXPECT_EQ(rig.text(24), kPrompt);
         else
-            EXPECT_EQ(result, 83);
+            EXPECT_EQ(result, kMainKind);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
     }
 }
@@ -310,7 +316,7 @@ TEST_F(ConfigFiles, DeviceErrorsAreAnsweredRetryIgnoreOrAbort) {
     action(save_config, save);
     EXPECT_EQ(rig.row(23).substr(0, 41), "DEVICE ERROR: ENTER Retry, Ignore, Abort ");
     calls.times = 1;
-    EXPECT_EQ(action(save_config, save + keys("r")), 83);
+    EXPECT_EQ(action(save_config, save + keys("r")), kMainKind);
     EXPECT_EQ(rig.text(23), "");
     EXPECT_EQ(dir.read("KESTRA.CFG"), "PRINT=NEW\r\n\x1a");
 
@@ -334,7 +340,7 @@ TEST_F(ConfigFiles, DeviceErrorsAreAnsweredRetryIgnoreOrAbort) {
     action(load_config, esc() + keys("kestra") + enter() + keys("i"));
     EXPECT_EQ(rig.text(24), "FILE NOT FOUND, PRESS ENTER");
     calls.times = 1;
-    EXPECT_EQ(action(load_config, esc() + keys("kestra") + enter() + keys("x")), 83);
+    EXPECT_EQ(action(load_config, esc() + keys("kestra") + enter() + keys("x")), kMainKind);
     EXPECT_EQ(rig.ed.params.get(Param::kGraph), "EGA");
 }
 
@@ -354,9 +360,9 @@ TEST_F(ConfigFiles, SavedValuesLoadBackThroughRealFiles) {
             saved.push_back(value);
         }
         Keys overwrite = round == 0 ? Keys{} : keys(" ");
-        ASSERT_EQ(action(save_config, esc() + keys("round") + enter() + overwrite), 70);
+        ASSERT_EQ(action(save_config, esc() + keys("round") + enter() + overwrite), kOtherKind);
         for (std::size_t i = 0; i < kParamCount; ++i) values.at(i).assign("OTHER");
-        ASSERT_EQ(action(load_config, esc() + keys("round") + enter()), 70);
+        ASSERT_EQ(action(load_config, esc() + keys("round") + enter()), kOtherKind);
         for (std::size_t i = 0; i < kParamCount; ++i)
             ASSERT_EQ(values.get(i), saved[i]) << param_table[i].key;
     }

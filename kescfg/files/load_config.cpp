@@ -23,13 +23,13 @@ bool read_current_file(Editor& ed) {
 
 // The last step of every load that read a file: the rows of the Equipment Menu are reprinted
 // for the main configuration, whatever menu is on screen.
-std::uint8_t finish_load(Editor& ed) {
-    std::uint8_t result = file_result(ed);
-    if (result == kMainFileResult) {
+FileKind finish_load(Editor& ed) {
+    FileKind kind = file_result(ed);
+    if (kind == FileKind::kMain) {
         for (const ValueRow& row : equipment_rows)
             ed.screen.print_at(row.row, 1, key_of(row.param), ed.params.get(row.param), true);
     }
-    return result;
+    return kind;
 }
 
 }  // namespace
@@ -42,31 +42,31 @@ bool form_file_name(Editor& ed, std::string_view name) {
     return true;
 }
 
-std::uint8_t file_result(const Editor& ed) {
+FileKind file_result(const Editor& ed) {
     // The file name ends in KESTRA.CFG exactly when the name ends in KESTRA.
-    return ends_in_product_word(ed.current_name.view()) ? kMainFileResult : kOtherFileResult;
+    return ends_in_product_word(ed.current_name.view()) ? FileKind::kMain : FileKind::kOther;
 }
 
-std::uint8_t auto_load_config(Editor& ed) {
+FileResult auto_load_config(Editor& ed) {
     ed.current_name.assign(ed.name_given ? ed.config_name.view() : "KESTRA");
     if (!read_current_file(ed)) {
-        ed.screen.print_at(24, 1, ed.current_name.view(), ".CFG  FILE NOT FOUND, PRESS ENTER",
+        ed.screen.print_at(kPromptRow, 1, ed.current_name.view(), ".CFG  FILE NOT FOUND, PRESS ENTER",
                            true);
         wait_key_press(ed);
-        return 0;
+        return FunctionKey::kNone;
     }
     return finish_load(ed);
 }
 
-std::uint8_t load_config(Editor& ed) {
+FileResult load_config(Editor& ed) {
     Screen& s = ed.screen;
     ed.edit_buf.assign(ed.current_name.view());
     for (;;) {
-        s.print_at(24, 1, kConfigNamePrompt, "", true);
-        if (std::uint8_t key = edit_line(ed, false)) return key;
+        s.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
+        if (FunctionKey key = edit_line(ed, false); key != FunctionKey::kNone) return key;
         ed.current_name.assign(ed.edit_buf.view());
         if (read_current_file(ed)) break;
-        s.print_at(24, 1, "FILE NOT FOUND, PRESS ENTER", "", true);
+        s.print_at(kPromptRow, 1, "FILE NOT FOUND, PRESS ENTER", "", true);
         wait_key_press(ed);
         ed.edit_buf.assign(ed.current_name.view());
     }

@@ -20,30 +20,30 @@ Outcome write_file(Editor& ed) {
 
 // A failure on row 24, with the system's description of the error, and one key press.
 void report(Editor& ed, std::string_view message, int error) {
-    ed.screen.print_at(24, 1, "", "", true);
-    ed.screen.print_at(24, 1, message, std::strerror(error), false);
+    ed.screen.print_at(kPromptRow, 1, "", "", true);
+    ed.screen.print_at(kPromptRow, 1, message, std::strerror(error), false);
     wait_key_press(ed);
 }
 
 }  // namespace
 
-std::uint8_t save_config(Editor& ed) {
+FileResult save_config(Editor& ed) {
     Screen& s = ed.screen;
     ed.edit_buf.assign(ed.current_name.view());
     for (;;) {
-        s.print_at(24, 1, kConfigNamePrompt, "", true);
-        if (std::uint8_t key = edit_line(ed, false)) return key;
+        s.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
+        if (FunctionKey key = edit_line(ed, false); key != FunctionKey::kNone) return key;
         ed.current_name.assign(ed.edit_buf.view());
 
         Outcome outcome{Outcome::kNotCreated, ENAMETOOLONG};
         if (form_file_name(ed, ed.current_name.view())) {
             if (ed.files.exists(ed.edit_buf.view())) {
-                s.print_at(24, 1,
+                s.print_at(kPromptRow, 1,
                            "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key",
                            "", true);
                 if (wait_key_press(ed) != ' ') {
-                    s.print_at(24, 1, "SAVE ABORTED", "", true);
-                    return 0;
+                    s.print_at(kPromptRow, 1, "SAVE ABORTED", "", true);
+                    return FunctionKey::kNone;
                 }
             }
             outcome = write_file(ed);

@@ -10,10 +10,6 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEsc = 27;
 
-bool is_function_key(std::uint8_t scan) {
-    return scan >= platform::scan::kF1 && scan <= platform::scan::kF10;
-}
-
 // Clears from the cursor to the end of the row and echoes the text from the insertion point
 // on, leaving the cursor where it was.
 void redraw(Editor& ed, std::size_t point) {
@@ -25,13 +21,13 @@ void redraw(Editor& ed, std::size_t point) {
 
 }  // namespace
 
-std::uint8_t edit_line(Editor& ed, bool start_empty) {
+FunctionKey edit_line(Editor& ed, bool start_empty) {
     Screen& s = ed.screen;
     if (start_empty) {
-        s.print_at(25, 1, "", "", true);
+        s.print_at(kInputRow, 1, "", "", true);
         ed.edit_buf.clear();
     } else {
-        s.print_at(25, 1, ed.edit_buf.view(), "", true);
+        s.print_at(kInputRow, 1, ed.edit_buf.view(), "", true);
     }
     std::size_t point = ed.edit_buf.size();
     s.show_cursor();
@@ -41,9 +37,9 @@ std::uint8_t edit_line(Editor& ed, bool start_empty) {
         std::size_t end = ed.edit_buf.size();
         if (code == 0) {
             std::uint8_t scan = ed.dos.read_key();
-            if (is_function_key(scan)) {
+            if (FunctionKey key = function_key_of(scan); key != FunctionKey::kNone) {
                 s.hide_cursor();
-                return scan;
+                return key;
             }
             if (scan == platform::scan::kLeft && point > 0) {
                 s.cursor_left();
@@ -57,7 +53,7 @@ std::uint8_t edit_line(Editor& ed, bool start_empty) {
             }
         } else if (code == kEnter) {
             s.hide_cursor();
-            return 0;
+            return FunctionKey::kNone;
         } else if (code == kBackspace) {
             if (point > 0) {
                 --point;
@@ -68,7 +64,7 @@ std::uint8_t edit_line(Editor& ed, bool start_empty) {
         } else if (code == kEsc) {
             ed.edit_buf.clear();
             point = 0;
-            s.print_at(25, 1, "", "", true);
+            s.print_at(kInputRow, 1, "", "", true);
         } else {
             if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
             if (end >= kEditLimit) {
@@ -87,9 +83,10 @@ std::uint8_t edit_line(Editor& ed, bool start_empty) {
     }
 }
 
-std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
-                              std::string_view key) {
-    return enter_checked_param(ed, value, prompt, row, key, [](std::string_view) { return true; });
+FunctionKey enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
+                             std::string_view key_text) {
+    return enter_checked_param(ed, value, prompt, row, key_text,
+                               [](std::string_view) { return true; });
 }
 
 std::uint8_t wait_key_press(Editor& ed) {
@@ -99,7 +96,7 @@ std::uint8_t wait_key_press(Editor& ed) {
 }
 
 void refuse_entry(Editor& ed) {
-    ed.screen.print_at(24, 1, "ILLEGAL ENTRY, PRESS ENTER", "", true);
+    ed.screen.print_at(kPromptRow, 1, "ILLEGAL ENTRY, PRESS ENTER", "", true);
     wait_key_press(ed);
 }
 

@@ -6,12 +6,14 @@
 
 #include "kescfg/config/fixed_text.h"
 #include "kescfg/frame/editor.h"
+#include "kescfg/frame/frame_layout.h"
+#include "kescfg/frame/function_key.h"
 
 namespace kescfg {
 
-// Edits edit_buf on row 25, from empty or with the text kept. Gives 0 when the input ended with
-// Enter, or the scan code 59 to 68 of the function key that ended it.
-std::uint8_t edit_line(Editor& ed, bool start_empty);
+// Edits edit_buf on row 25, from empty or with the text kept. Gives none when the input ended
+// with Enter, or the function key that ended it.
+FunctionKey edit_line(Editor& ed, bool start_empty);
 
 // Waits for one whole key press after a message: a function key is consumed with both codes.
 // Gives the character, or 0 for an extended key.
@@ -21,28 +23,28 @@ std::uint8_t wait_key_press(Editor& ed);
 void refuse_entry(Editor& ed);
 
 // Edits one parameter: its value into edit_buf, the prompt on row 24, the edit on row 25; on
-// Enter the text is stored and the value row reprinted. Gives 0 or the ending function key. A
+// Enter the text is stored and the value row reprinted. Gives none or the ending function key. A
 // text that fails the check, or is longer than the value holds, is refused and asked for again
 // with the refused text kept, so that it is never stored cut short.
 template <class Check>
-std::uint8_t enter_checked_param(Editor& ed, TextRef value, std::string_view prompt, int row,
-                                 std::string_view key, Check accepts) {
+FunctionKey enter_checked_param(Editor& ed, TextRef value, std::string_view prompt, int row,
+                                std::string_view key_text, Check accepts) {
     ed.edit_buf.assign(value.view());
     for (;;) {
-        ed.screen.print_at(24, 1, prompt, "", true);
-        std::uint8_t result = edit_line(ed, false);
-        if (result != 0) return result;
+        ed.screen.print_at(kPromptRow, 1, prompt, "", true);
+        FunctionKey key = edit_line(ed, false);
+        if (key != FunctionKey::kNone) return key;
         std::string_view text = ed.edit_buf.view();
         if (text.size() <= value.capacity() && accepts(text)) break;
         refuse_entry(ed);
     }
     value.assign(ed.edit_buf.view());
-    ed.screen.print_at(row, 1, key, value.view(), true);
-    return 0;
+    ed.screen.print_at(row, 1, key_text, value.view(), true);
+    return FunctionKey::kNone;
 }
 
 // The entry of a parameter that takes any text it can hold.
-std::uint8_t enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
-                              std::string_view key);
+FunctionKey enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
+                             std::string_view key_text);
 
 }  // namespace kescfg

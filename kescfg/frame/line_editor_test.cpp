@@ -19,7 +19,7 @@ using platform::Keys;
 namespace scan = platform::scan;
 
 struct Edited {
-    std::optional<std::uint8_t> result;  // empty when the keys ran out before the input ended
+    std::optional<FunctionKey> result;  // empty when the keys ran out before the input ended
     std::string buf;
     std::string row25;
     int cursor_col;
@@ -29,7 +29,7 @@ struct Edited {
 Edited edit(const std::string& kept, const Keys& script, bool start_empty = false) {
     Rig rig;
     rig.ed.edit_buf.assign(kept);
-    std::optional<std::uint8_t> result;
+    std::optional<FunctionKey> result;
     rig.run(script, [&] { result = edit_line(rig.ed, start_empty); });
     return {result, std::string(rig.ed.edit_buf.view()), rig.text(25), rig.cursor_col(),
             rig.video.take_bells()};
@@ -78,18 +78,18 @@ TEST(LineEditor, KeyTable) {
 
 TEST(LineEditor, EnterAndFunctionKeysEndTheInput) {
     Edited accepted = edit("ABC", keys("D") + enter());
-    EXPECT_EQ(accepted.result, 0);
+    EXPECT_EQ(accepted.result, FunctionKey::kNone);
     EXPECT_EQ(accepted.buf, "ABCD");
     EXPECT_EQ(accepted.row25, "ABCD");  // the row keeps the text
 
     for (int n = 1; n <= 10; ++n) {
         Edited ended = edit("ABC", keys("D") + fkey(n));
-        EXPECT_EQ(ended.result, 58 + n);
+        EXPECT_EQ(ended.result, function_key(n));
         EXPECT_EQ(ended.buf, "ABCD");
     }
 
     Edited cleared = edit("ABC", esc() + enter());
-    EXPECT_EQ(cleared.result, 0);
+    EXPECT_EQ(cleared.result, FunctionKey::kNone);
     EXPECT_EQ(cleared.buf, "");
 }
 
@@ -97,9 +97,9 @@ TEST(LineEditor, StartEmptyIgnoresTheBufferAndBlanksTheRow) {
     Rig rig;
     rig.ed.screen.print_at(25, 1, "OLD TEXT ON THE ROW", "", false);
     rig.ed.edit_buf.assign("OLD");
-    std::optional<std::uint8_t> result;
+    std::optional<FunctionKey> result;
     rig.run(keys("n") + enter(), [&] { result = edit_line(rig.ed, true); });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, FunctionKey::kNone);
     EXPECT_EQ(rig.ed.edit_buf.view(), "N");
     EXPECT_EQ(rig.text(25), "N");
 }
@@ -161,22 +161,22 @@ TEST(EnterTextParam, StoresOnEnterAndKeepsOnFunctionKey) {
     Rig rig;
     TextRef value = rig.ed.params[Param::kPlotc];
     value.assign("1,3");
-    std::optional<std::uint8_t> result;
+    std::optional<FunctionKey> result;
     rig.run(keys("x") + enter(),
             [&] { result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC="); });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, FunctionKey::kNone);
     EXPECT_EQ(value.view(), "1,3X");
     EXPECT_EQ(rig.text(3), "PLOTC=1,3X");
     EXPECT_EQ(rig.text(24), "Enter com port");
 
     rig.run(esc() + keys("9") + fkey(10),
             [&] { result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC="); });
-    EXPECT_EQ(result, 68);
+    EXPECT_EQ(result, FunctionKey::kF10);
     EXPECT_EQ(value.view(), "1,3X");
 
     rig.run(esc() + enter(),
             [&] { result = enter_text_param(rig.ed, value, "Enter com port", 3, "PLOTC="); });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, FunctionKey::kNone);
     EXPECT_TRUE(value.empty());
     EXPECT_EQ(rig.text(3), "PLOTC=");
 }
@@ -188,8 +188,8 @@ TEST(EnterTextParam, RefusesMoreThanTheValueHolds) {
     for (const Keys& after : {Keys{}, fkey(3), fkey(3) + backspace() + enter()}) {
         Rig rig;
         TextRef mouse = rig.ed.params[Param::kMouse];
-        std::optional<std::uint8_t> result = rig.visit(
-            [](Editor& ed) {
+        std::optional<FunctionKey> result = rig.visit(
+            +[](Editor& ed) {
                 return enter_text_param(ed, ed.params[Param::kMouse], "Enter sensitivity", 6,
                                         "MOUSE=");
             },
@@ -203,7 +203,7 @@ TEST(EnterTextParam, RefusesMoreThanTheValueHolds) {
             EXPECT_EQ(rig.text(25), "123456789");
             EXPECT_TRUE(mouse.empty());
         } else {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, FunctionKey::kNone);
             EXPECT_EQ(mouse.view(), "12345678");
             EXPECT_EQ(rig.text(6), "MOUSE=12345678");
         }

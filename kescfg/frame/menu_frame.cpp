@@ -1,63 +1,77 @@
 #include "kescfg/frame/menu_frame.h"
 
-#include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace kescfg {
 
 namespace {
 
-const MenuKey* find_key(const Menu& menu, std::uint8_t scan) {
+const MenuKey* find_key(const Menu& menu, FunctionKey pending_key) {
     for (const MenuKey& key : menu.keys) {
-        if (key.scan == scan) return &key;
+        if (function_key(key.number) == pending_key) return &key;
     }
     return nullptr;
 }
 
-// Prompts and reads keys until an extended key arrives; ordinary characters are dropped.
-std::uint8_t read_function_key(Editor& ed) {
-    ed.screen.print_at(24, 1, "ENTER FUNCTION NUMBER", "", true);
-    ed.screen.print_at(25, 1, "", "", true);
+// Prompts and reads keys until an extended key arrives; ordinary characters are dropped. An
+// extended key that is no function key gives none.
+FunctionKey read_function_key(Editor& ed) {
+    ed.screen.print_at(kPromptRow, 1, "ENTER FUNCTION NUMBER", "", true);
+    ed.screen.print_at(kInputRow, 1, "", "", true);
     while (ed.dos.read_key() != 0) {
     }
-    return ed.dos.read_key();
+    return function_key_of(ed.dos.read_key());
+}
+
+// Runs the action of a key with its label word highlighted.
+FileResult run_lit(Editor& ed, const MenuKey& key) {
+    int row = label_row(key.number);
+    int col = label_column(key.number);
+    ed.screen.write_attr_at(row, col, key.word, platform::kHighlightAttr);
+    FileResult result = std::visit([&ed](auto action) -> FileResult { return action(ed); },
+                                   key.action);
+    ed.screen.write_attr_at(row, col, key.word, platform::kNormalAttr);
+    return result;
 }
 
 }  // namespace
 
 void paint_menu(Editor& ed, const MenuLayout& layout) {
     Screen& s = ed.screen;
-    s.print_at(19, 1, kBanner, "", true);
-    s.print_at(20, 1, layout.title, "", true);
-    s.print_at(21, 1, layout.label1, "", layout.clear_labels);
-    s.print_at(22, 1, layout.label2, "", layout.clear_labels);
+    s.print_at(kBannerRow, 1, kBanner, "", true);
+    s.print_at(kTitleRow, 1, layout.title, "", true);
+    s.print_at(label_row(1), 1, layout.label1, "", layout.clear_labels);
+    s.print_at(label_row(2), 1, layout.label2, "", layout.clear_labels);
     for (const ValueRow& row : layout.rows) {
         s.print_at(row.row, 1, key_of(row.param), ed.params.get(row.param), false);
     }
 }
 
-std::uint8_t run_menu(Editor& ed, const Menu& menu) {
+MenuEnd run_menu(Editor& ed, const Menu& menu) {
     ed.screen.clear_screen();
     if (menu.on_enter != nullptr) menu.on_enter(ed);
     paint_menu(ed, menu.layout);
 
-    std::uint8_t pending = 0;
+    FunctionKey pending_key = FunctionKey::kNone;
     for (;;) {
-        if (pending == 0) pending = read_function_key(ed);
-        if (pending == platform::scan::kF10) {
+        if (pending_key == FunctionKey::kNone) pending_key = read_function_key(ed);
+        if (pending_key == FunctionKey::kF10) {
             if (menu.on_next != nullptr) menu.on_next(ed);
-            return 0;
+            return MenuEnd::kNext;
         }
-        const MenuKey* key = find_key(menu, pending);
+        const MenuKey* key = find_key(menu, pending_key);
         if (key == nullptr) {
-            pending = 0;
+            pending_key = FunctionKey::kNone;
             continue;
         }
-        ed.screen.write_attr_at(key->row, key->col, key->word, platform::kHighlightAttr);
-        std::uint8_t result = key->action(ed);
-        ed.screen.write_attr_at(key->row, key->col, key->word, platform::kNormalAttr);
-        if (key->hands_over && menu.hand_over_on != 0 && result == menu.hand_over_on) return 1;
-        pending = result;
+        FileResult result = run_lit(ed, *key);
+        if (const FileKind* kind = std::get_if<FileKind>(&result)) {
+            // A file of the kind the other menu shows hands over; the other kind asks again.
+            if (menu.hand_over_on == *kind) return MenuEnd::kHandOver;
+            pending_key = FunctionKey::kNone;
+        } else {
+            pending_key = std::get<FunctionKey>(result);
+        }
     }
 }
 

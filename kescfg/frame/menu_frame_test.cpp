@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "tests/support/rig.h"
@@ -19,49 +21,51 @@ using platform::Keys;
 // What the test menu's actions saw and give back, shared with the plain action functions.
 struct Log {
     std::vector<std::string> calls;
-    std::vector<std::uint8_t> word_attr;  // the attribute of the label word while it ran
-    std::vector<std::string> row24;       // row 24 while it ran
-    std::uint8_t give = 0;                // what the next action returns
+    std::vector<std::uint8_t> word_attr;        // the attribute of the label word while it ran
+    std::vector<std::string> row24;             // row 24 while it ran
+    FunctionKey give = FunctionKey::kNone;      // what the next action returns
+    FileResult give_file = FunctionKey::kNone;  // what the next LOAD returns
 };
 Log* g_log = nullptr;
 
-std::uint8_t record(Editor& ed, const char* name, int row, int col) {
+void record(Editor& ed, const char* name, int row, int col) {
     g_log->calls.push_back(name);
     g_log->word_attr.push_back(ed.video.cell(row - 1, col - 1).attr);
     std::string r24;
     for (int c = 0; c < 80; ++c) r24 += static_cast<char>(ed.video.cell(23, c).ch);
     g_log->row24.push_back(r24.substr(0, r24.find_last_not_of(' ') + 1));
-    return std::exchange(g_log->give, 0);
 }
 
-std::uint8_t alpha(Editor& ed) {
-    return record(ed, "ALPHA", 21, 1);
+FunctionKey alpha(Editor& ed) {
+    record(ed, "ALPHA", 21, 1);
+    return std::exchange(g_log->give, FunctionKey::kNone);
 }
-std::uint8_t beta(Editor& ed) {
-    return record(ed, "BETA", 22, 17);
+FunctionKey beta(Editor& ed) {
+    record(ed, "BETA", 22, 17);
+    return std::exchange(g_log->give, FunctionKey::kNone);
 }
 // Hands F4 (BETA) back, as an entry ended by a function key does, leaving its prompt and input.
-std::uint8_t alpha_then_beta(Editor& ed) {
+FunctionKey alpha_then_beta(Editor& ed) {
     record(ed, "ALPHA", 21, 1);
     ed.screen.print_at(24, 1, "LEFT BY ALPHA", "", true);
-    return 62;
+    return FunctionKey::kF4;
 }
 // Leaves a prompt and an input behind and hands back F2, which has no action.
-std::uint8_t scribble(Editor& ed) {
+FunctionKey scribble(Editor& ed) {
     ed.screen.print_at(24, 1, "SOMETHING", "", true);
     ed.screen.print_at(25, 1, "TYPED", "", true);
-    return 60;
+    return FunctionKey::kF2;
 }
-std::uint8_t load_like(Editor& ed) {
-    return record(ed, "LOAD", 22, 33);
+FileResult load_like(Editor& ed) {
+    record(ed, "LOAD", 22, 33);
+    return std::exchange(g_log->give_file, FunctionKey::kNone);
 }
 
 constexpr ValueRow kRows[] = {{1, Param::kPrint}, {2, Param::kMouse}};
 const MenuLayout kLayout{"Test Menu", "ALPHA F1        ", "        BETA F4", false, kRows};
 constexpr MenuKey kKeys[] = {
-    {59, "ALPHA", 21, 1, alpha},           {62, "BETA", 22, 17, beta},
-    {64, "LOAD", 22, 33, load_like, true}, {65, "CHAIN", 21, 49, alpha_then_beta},
-    {67, "SCRIBBLE", 21, 65, scribble},
+    {1, "ALPHA", alpha},           {4, "BETA", beta},         {6, "LOAD", load_like},
+    {7, "CHAIN", alpha_then_beta}, {9, "SCRIBBLE", scribble},
 };
 void note_enter(Editor& ed) {
     // Runs on the cleared screen, before the menu is painted.
@@ -70,15 +74,15 @@ void note_enter(Editor& ed) {
 void note_next(Editor&) {
     g_log->calls.push_back("next");
 }
-const Menu kMenu{kLayout, kKeys, nullptr, nullptr, 70};
-const Menu kHookedMenu{kLayout, kKeys, note_enter, note_next, 0};
+const Menu kMenu{kLayout, kKeys, nullptr, nullptr, FileKind::kOther};
+const Menu kHookedMenu{kLayout, kKeys, note_enter, note_next, std::nullopt};
 
 class MenuFrame : public ::testing::Test {
 protected:
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
-    std::optional<std::uint8_t> run(const Keys& script) {
-        std::optional<std::uint8_t> result;
+    std::optional<MenuEnd> run(const Keys& script) {
+        std::optional<MenuEnd> result;
         rig.run(script, [&] { result = run_menu(rig.ed, kMenu); });
         return result;
     }
@@ -117,12 +121,12 @@ TEST_F(MenuFrame, PendingKeyRunsAtOnceWithoutThePrompt) {
 }
 
 TEST_F(MenuFrame, NextLeavesWithoutHighlight) {
-    EXPECT_EQ(run(fkey(10)), 0);
+    EXPECT_EQ(run(fkey(10)), MenuEnd::kNext);
     EXPECT_TRUE(log.calls.empty());
     EXPECT_TRUE(rig.lit_cells().empty());
 
-    log.give = 68;  // an action that hands F10 back leaves the menu too
-    EXPECT_EQ(run(fkey(1)), 0);
+    log.give = FunctionKey::kF10;  // an action that hands F10 back leaves the menu too
+    EXPECT_EQ(run(fkey(1)), MenuEnd::kNext);
 }
 
 TEST_F(MenuFrame, OwnStepsRunOnEnterAndOnNext) {
@@ -131,7 +135,7 @@ TEST_F(MenuFrame, OwnStepsRunOnEnterAndOnNext) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{"enter on blank", "BETA", "next"}));
 
     log.calls.clear();
-    log.give = 68;  // F10 handed back by an action runs the step too
+    log.give = FunctionKey::kF10;  // F10 handed back by an action runs the step too
     rig.run(fkey(1), [&] { run_menu(rig.ed, kHookedMenu); });
     EXPECT_EQ(log.calls, (std::vector<std::string>{"enter on blank", "ALPHA", "next"}));
 }
@@ -152,15 +156,20 @@ TEST_F(MenuFrame, CharactersAndKeysWithoutActionDoNothing) {
 }
 
 TEST_F(MenuFrame, LoadAndSaveRule) {
-    log.give = 70;
-    EXPECT_EQ(run(fkey(6)), 1);  // hands over to the other menu at once
+    log.give_file = FileKind::kOther;
+    EXPECT_EQ(run(fkey(6)), MenuEnd::kHandOver);  // hands over to the other menu at once
 
-    log.give = 83;  // the other result is no function key and is dropped
+    log.give_file = FileKind::kMain;  // the other result is no function key and is dropped
     EXPECT_FALSE(run(fkey(6)).has_value());
     EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
 
-    log.give = 70;  // only LOAD and SAVE hand over
-    EXPECT_FALSE(run(fkey(1)).has_value());
+    log.give_file = FunctionKey::kF4;  // a key that ended LOAD's input runs next
+    run(fkey(6));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"LOAD", "LOAD", "LOAD", "BETA"}));
+
+    // Only LOAD and SAVE hand over: an entry's result cannot name a kind of file.
+    static_assert(!std::is_convertible_v<FileAction, Action>);
+    static_assert(!std::is_convertible_v<FileKind, FunctionKey>);
 }
 
 }  // namespace

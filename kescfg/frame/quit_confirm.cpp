@@ -4,15 +4,15 @@
 
 namespace kescfg {
 
-std::uint8_t quit_confirm(Editor& ed) {
+FunctionKey quit_confirm(Editor& ed) {
     Screen& s = ed.screen;
-    s.print_at(23, 1, "WARNING - Changes will be lost if they have not been saved", "", true);
-    s.print_at(24, 1, "Press enter to exit, FUNCTION key to remain", "", true);
-    std::uint8_t result = edit_line(ed, true);
-    if (result != 0) {
-        s.set_cursor(23, 1);
+    s.print_at(kWarningRow, 1, "WARNING - Changes will be lost if they have not been saved", "", true);
+    s.print_at(kPromptRow, 1, "Press enter to exit, FUNCTION key to remain", "", true);
+    FunctionKey key = edit_line(ed, true);
+    if (key != FunctionKey::kNone) {
+        s.set_cursor(kWarningRow, 1);
         s.clear_to_eol();
-        return result;
+        return key;
     }
     s.restore_video_mode();
     ed.dos.exit(0);

@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "kescfg/frame/line_editor.h"
-#include "kescfg/frame/menu_frame.h"
 #include "kescfg/lists/bom_halves.h"
 #include "kescfg/lists/list_menus.h"
 
@@ -64,36 +63,33 @@ void enter_bom_menu(Editor& ed) {
 
 // enter_bom1 to enter_bom3_plus: the common entry, on a half instead of a value.
 template <std::size_t I>
-std::uint8_t enter_half(Editor& ed) {
+FunctionKey enter_half(Editor& ed) {
     const Half& h = kHalves[I];
     return enter_text_param(ed, half_text(ed, h).ref(), h.prompt, h.row, h.key);
 }
 
-const MenuLayout kLayout{
+// NEXT stands two columns left of the label grid here.
+constexpr MenuLayout kLayout{
     .title = "Bill of Materials Menu",
     .label1 = "BOM1  F1        BOM2  F3        BOM3  F5                                  ",
     .label2 = "BOM1+ F2        BOM2+ F4        BOM3+ F6                      NEXT F10   ",
     .clear_labels = true,
     .rows = {},
+    .next_column = 63,
 };
 
 constexpr MenuKey kKeys[] = {
-    {59, "BOM1", 21, 1, enter_half<0>},  {60, "BOM1+", 22, 1, enter_half<1>},
-    {61, "BOM2", 21, 17, enter_half<2>}, {62, "BOM2+", 22, 17, enter_half<3>},
-    {63, "BOM3", 21, 33, enter_half<4>}, {64, "BOM3+", 22, 33, enter_half<5>},
+    {1, "BOM1", enter_half<0>}, {2, "BOM1+", enter_half<1>}, {3, "BOM2", enter_half<2>},
+    {4, "BOM2+", enter_half<3>}, {5, "BOM3", enter_half<4>}, {6, "BOM3+", enter_half<5>},
 };
 
-const Menu kBomMenu{
+}  // namespace
+
+constinit const Menu bom_menu{
     .layout = kLayout,
     .keys = kKeys,
     .on_enter = enter_bom_menu,
     .on_next = join_bom,
 };
-
-}  // namespace
-
-std::uint8_t bom_menu(Editor& ed) {
-    return run_menu(ed, kBomMenu);
-}
 
 }  // namespace kescfg

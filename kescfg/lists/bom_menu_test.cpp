@@ -29,7 +29,7 @@ std::string blanks(std::size_t n) {
     return std::string(n, ' ');
 }
 
-std::optional<std::uint8_t> visit(Rig& rig, const Keys& script) {
+std::optional<MenuEnd> visit(Rig& rig, const Keys& script) {
     return rig.visit(bom_menu, script);
 }
 
@@ -175,7 +175,7 @@ TEST(BomMenu, SplitAndJoin) {
         for (std::size_t i = 0; i < 3; ++i) others[i] = rig.ed.params.get(kBoms[i]);
         rig.ed.params[kBoms[c.line]].assign(c.before);
 
-        EXPECT_EQ(visit(rig, c.keys), 0);
+        EXPECT_EQ(visit(rig, c.keys), MenuEnd::kNext);
         EXPECT_EQ(rig.ed.params.get(kBoms[c.line]), c.after);
         for (std::size_t i = 0; i < 3; ++i) {
             if (i != c.line) {
@@ -198,7 +198,8 @@ TEST(BomMenu, EditsWaitForNext) {
 TEST(BomMenu, EnteringAgainSplitsTheJoinedValues) {
     Rig rig;
     rig.ed.params[Param::kBom1].assign(counted(100));
-    EXPECT_EQ(visit(rig, fkey(1) + esc() + keys("0123456789") + enter() + fkey(10)), 0);
+    EXPECT_EQ(visit(rig, fkey(1) + esc() + keys("0123456789") + enter() + fkey(10)),
+              MenuEnd::kNext);
     visit(rig, {});
     EXPECT_EQ(rig.row(1).substr(0, 75), "BOM1=0123456789" + blanks(60));
     EXPECT_EQ(rig.text(2), "BOM1+=" + counted(100).substr(70));
@@ -206,9 +207,9 @@ TEST(BomMenu, EnteringAgainSplitsTheJoinedValues) {
 
     // Halves left from the last visit are not kept: a value changed meanwhile shows as it is.
     Rig loaded;
-    EXPECT_EQ(visit(loaded, fkey(2) + keys("LEFT OVER") + enter() + fkey(10)), 0);
+    EXPECT_EQ(visit(loaded, fkey(2) + keys("LEFT OVER") + enter() + fkey(10)), MenuEnd::kNext);
     loaded.ed.params[Param::kBom1].assign("LOADED");
-    EXPECT_EQ(visit(loaded, fkey(10)), 0);
+    EXPECT_EQ(visit(loaded, fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(loaded.ed.params.get(Param::kBom1), "LOADED");
 }
 

@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "kescfg/frame/line_editor.h"
-#include "kescfg/frame/menu_frame.h"
 #include "kescfg/lists/library_shift.h"
 #include "kescfg/lists/list_menus.h"
 
@@ -23,31 +22,31 @@ constexpr std::array<std::string_view, kLibraryCount> kEntryPrompts{
 };
 
 // enter_libr1 to enter_libr9: the library at position n, shown on row n of both screens.
-std::uint8_t enter_libr(Editor& ed, int n) {
+FunctionKey enter_libr(Editor& ed, int n) {
     Param p = library_slots[static_cast<std::size_t>(n - 1)];
     return enter_text_param(ed, ed.params[p], kEntryPrompts[static_cast<std::size_t>(n - 1)], n,
                             key_of(p));
 }
 
 template <int N>
-std::uint8_t enter_libr_at(Editor& ed) {
+FunctionKey enter_libr_at(Editor& ed) {
     return enter_libr(ed, N);
 }
 
 struct Position {
-    int n;             // 1 to 9, or 0 when a function key ended the input
-    std::uint8_t key;  // that key
+    int n;            // 1 to 9, or 0 when a function key ended the input
+    FunctionKey key;  // that key
 };
 
 // Asks on row 24 until the first character typed is a digit from 1 to last; whatever follows
 // it is ignored. Any other line is answered only by asking again.
 Position read_position(Editor& ed, std::string_view prompt, char last) {
     for (;;) {
-        ed.screen.print_at(24, 1, prompt, "", true);
-        std::uint8_t key = edit_line(ed, true);
-        if (key != 0) return {0, key};
+        ed.screen.print_at(kPromptRow, 1, prompt, "", true);
+        FunctionKey key = edit_line(ed, true);
+        if (key != FunctionKey::kNone) return {0, key};
         char first = ed.edit_buf.empty() ? '\0' : ed.edit_buf.view()[0];
-        if (first >= '1' && first <= last) return {first - '0', 0};
+        if (first >= '1' && first <= last) return {first - '0', FunctionKey::kNone};
     }
 }
 
@@ -59,7 +58,7 @@ void reprint_libraries(Editor& ed) {
     }
 }
 
-std::uint8_t insert_library(Editor& ed) {
+FunctionKey insert_library(Editor& ed) {
     Position at = read_position(ed, "Enter library number to insert (1-8)", '8');
     if (at.n == 0) return at.key;
     open_library_place(ed.params, at.n);
@@ -67,12 +66,12 @@ std::uint8_t insert_library(Editor& ed) {
     return enter_libr(ed, at.n);
 }
 
-std::uint8_t delete_library(Editor& ed) {
+FunctionKey delete_library(Editor& ed) {
     Position at = read_position(ed, "Enter library number to delete (1-9)", '9');
     if (at.n == 0) return at.key;
     remove_library(ed.params, at.n);
     reprint_libraries(ed);
-    return 0;
+    return FunctionKey::kNone;
 }
 
 constexpr ValueRow kRows[] = {
@@ -81,46 +80,43 @@ constexpr ValueRow kRows[] = {
     {7, Param::kLibr7}, {8, Param::kLibr8}, {9, Param::kLibr9},
 };
 
-const MenuLayout kLayout{
+// Both library menus put NEXT one column right of the label grid.
+constexpr int kLibraryNextColumn = 66;
+
+constexpr MenuLayout kLayout{
     .title = "Library Menu",
     .label1 = "LIBR1 F1        LIBR3 F3        LIBR5 F5        INSERT F7                  ",
     .label2 = "LIBR2 F2        LIBR4 F4        LIBR6 F6        DELETE F8        NEXT F10  ",
     .clear_labels = true,
     .rows = kRows,
+    .next_column = kLibraryNextColumn,
 };
 
 constexpr MenuKey kKeys[] = {
-    {59, "LIBR1", 21, 1, enter_libr_at<1>},  {60, "LIBR2", 22, 1, enter_libr_at<2>},
-    {61, "LIBR3", 21, 17, enter_libr_at<3>}, {62, "LIBR4", 22, 17, enter_libr_at<4>},
-    {63, "LIBR5", 21, 33, enter_libr_at<5>}, {64, "LIBR6", 22, 33, enter_libr_at<6>},
-    {65, "INSERT", 21, 49, insert_library},  {66, "DELETE", 22, 49, delete_library},
+    {1, "LIBR1", enter_libr_at<1>}, {2, "LIBR2", enter_libr_at<2>},
+    {3, "LIBR3", enter_libr_at<3>}, {4, "LIBR4", enter_libr_at<4>},
+    {5, "LIBR5", enter_libr_at<5>}, {6, "LIBR6", enter_libr_at<6>},
+    {7, "INSERT", insert_library},  {8, "DELETE", delete_library},
 };
 
-const MenuLayout kLayout2{
+constexpr MenuLayout kLayout2{
     .title = "Library Menu Part 2",
     .label1 = "LIBR7 F1        LIBR9 F3              F5        INSERT F7                  ",
     .label2 = "LIBR8 F2              F4              F6        DELETE F8        NEXT F10  ",
     .clear_labels = true,
     .rows = kRows,
+    .next_column = kLibraryNextColumn,
 };
 
 constexpr MenuKey kKeys2[] = {
-    {59, "LIBR7", 21, 1, enter_libr_at<7>},  {60, "LIBR8", 22, 1, enter_libr_at<8>},
-    {61, "LIBR9", 21, 17, enter_libr_at<9>}, {65, "INSERT", 21, 49, insert_library},
-    {66, "DELETE", 22, 49, delete_library},
+    {1, "LIBR7", enter_libr_at<7>}, {2, "LIBR8", enter_libr_at<8>},
+    {3, "LIBR9", enter_libr_at<9>}, {7, "INSERT", insert_library},
+    {8, "DELETE", delete_library},
 };
-
-const Menu kLibraryMenu{.layout = kLayout, .keys = kKeys};
-const Menu kLibraryMenu2{.layout = kLayout2, .keys = kKeys2};
 
 }  // namespace
 
-std::uint8_t library_menu(Editor& ed) {
-    return run_menu(ed, kLibraryMenu);
-}
-
-std::uint8_t library_menu_part2(Editor& ed) {
-    return run_menu(ed, kLibraryMenu2);
-}
+constinit const Menu library_menu{.layout = kLayout, .keys = kKeys};
+constinit const Menu library_menu_part2{.layout = kLayout2, .keys = kKeys2};
 
 }  // namespace kescfg

@@ -16,7 +16,7 @@ using platform::fkey;
 using platform::keys;
 using platform::Keys;
 
-using MenuFn = std::uint8_t (*)(Editor&);
+using MenuPtr = const Menu*;
 
 constexpr const char* kAsk = "ENTER FUNCTION NUMBER";
 constexpr const char* kInsertPrompt = "Enter library number to insert (1-8)";
@@ -32,8 +32,8 @@ std::string key_text(int n) {
 }
 
 // Runs one visit of a menu; the result is empty when the keys ran out before it returned.
-std::optional<std::uint8_t> visit(Rig& rig, MenuFn menu, const Keys& script) {
-    return rig.visit(menu, script);
+std::optional<MenuEnd> visit(Rig& rig, MenuPtr menu, const Keys& script) {
+    return rig.visit(*menu, script);
 }
 
 void fill(Rig& rig, const std::vector<std::string>& values) {
@@ -56,14 +56,14 @@ TEST(LibraryMenus, Screens) {
         int col;
     };
     struct Case {
-        MenuFn menu;
+        MenuPtr menu;
         const char* title;
         std::string label1;
         std::string label2;
         std::vector<Word> words;
     };
     const Case cases[] = {
-        {library_menu,
+        {&library_menu,
          "Library Menu",
          "LIBR1 F1        LIBR3 F3        LIBR5 F5        INSERT F7                  ",
          "LIBR2 F2        LIBR4 F4        LIBR6 F6        DELETE F8        NEXT F10  ",
@@ -85,7 +85,7 @@ TEST(LibraryMenus, Screens) {
           {"F8", 22, 56},
           {"NEXT", 22, 66},
           {"F10", 22, 71}}},
-        {library_menu_part2,
+        {&library_menu_part2,
          "Library Menu Part 2",
          "LIBR7 F1        LIBR9 F3              F5        INSERT F7                  ",
          "LIBR8 F2              F4              F6        DELETE F8        NEXT F10  ",
@@ -135,7 +135,7 @@ TEST(LibraryMenus, Screens) {
 // Each key lights its word alone while its action waits for input.
 TEST(LibraryMenus, KeysLightTheirWordWhileTheirActionRuns) {
     struct Case {
-        MenuFn menu;
+        MenuPtr menu;
         int key;
         std::string word;
         int row;
@@ -144,22 +144,22 @@ TEST(LibraryMenus, KeysLightTheirWordWhileTheirActionRuns) {
         std::string input;  // row 25 while it waits
     };
     const Case cases[] = {
-        {library_menu, 1, "LIBR1", 21, 1, entry_prompt(1), "L1"},
-        {library_menu, 2, "LIBR2", 22, 1, entry_prompt(2), "L2"},
-        {library_menu, 3, "LIBR3", 21, 17, entry_prompt(3), "L3"},
-        {library_menu, 4, "LIBR4", 22, 17, entry_prompt(4), "L4"},
-        {library_menu, 5, "LIBR5", 21, 33, entry_prompt(5), "L5"},
-        {library_menu, 6, "LIBR6", 22, 33, entry_prompt(6), "L6"},
-        {library_menu, 7, "INSERT", 21, 49, kInsertPrompt, ""},
-        {library_menu, 8, "DELETE", 22, 49, kDeletePrompt, ""},
-        {library_menu_part2, 1, "LIBR7", 21, 1, entry_prompt(7), "L7"},
-        {library_menu_part2, 2, "LIBR8", 22, 1, entry_prompt(8), "L8"},
-        {library_menu_part2, 3, "LIBR9", 21, 17, entry_prompt(9), "L9"},
-        {library_menu_part2, 7, "INSERT", 21, 49, kInsertPrompt, ""},
-        {library_menu_part2, 8, "DELETE", 22, 49, kDeletePrompt, ""},
+        {&library_menu, 1, "LIBR1", 21, 1, entry_prompt(1), "L1"},
+        {&library_menu, 2, "LIBR2", 22, 1, entry_prompt(2), "L2"},
+        {&library_menu, 3, "LIBR3", 21, 17, entry_prompt(3), "L3"},
+        {&library_menu, 4, "LIBR4", 22, 17, entry_prompt(4), "L4"},
+        {&library_menu, 5, "LIBR5", 21, 33, entry_prompt(5), "L5"},
+        {&library_menu, 6, "LIBR6", 22, 33, entry_prompt(6), "L6"},
+        {&library_menu, 7, "INSERT", 21, 49, kInsertPrompt, ""},
+        {&library_menu, 8, "DELETE", 22, 49, kDeletePrompt, ""},
+        {&library_menu_part2, 1, "LIBR7", 21, 1, entry_prompt(7), "L7"},
+        {&library_menu_part2, 2, "LIBR8", 22, 1, entry_prompt(8), "L8"},
+        {&library_menu_part2, 3, "LIBR9", 21, 17, entry_prompt(9), "L9"},
+        {&library_menu_part2, 7, "INSERT", 21, 49, kInsertPrompt, ""},
+        {&library_menu_part2, 8, "DELETE", 22, 49, kDeletePrompt, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.menu == library_menu ? "Library Menu F" : "Part 2 F") +
+        SCOPED_TRACE((c.menu == &library_menu ? "Library Menu F" : "Part 2 F") +
                      std::to_string(c.key));
         Rig rig;
         fill(rig, kFull);
@@ -174,19 +174,19 @@ TEST(LibraryMenus, KeysLightTheirWordWhileTheirActionRuns) {
 
 TEST(LibraryMenus, KeysWithoutActionDoNothing) {
     struct Case {
-        MenuFn menu;
+        MenuPtr menu;
         Keys script;
     };
     const Case cases[] = {
-        {library_menu, fkey(9)},
-        {library_menu, platform::ext(platform::scan::kHome)},
-        {library_menu, keys("1") + enter()},
-        {library_menu_part2, fkey(4)},
-        {library_menu_part2, fkey(5)},
-        {library_menu_part2, fkey(6)},
-        {library_menu_part2, fkey(9)},
+        {&library_menu, fkey(9)},
+        {&library_menu, platform::ext(platform::scan::kHome)},
+        {&library_menu, keys("1") + enter()},
+        {&library_menu_part2, fkey(4)},
+        {&library_menu_part2, fkey(5)},
+        {&library_menu_part2, fkey(6)},
+        {&library_menu_part2, fkey(9)},
         // During an entry, F4 ends it and does nothing else.
-        {library_menu_part2, fkey(1) + keys("NEW") + fkey(4)},
+        {&library_menu_part2, fkey(1) + keys("NEW") + fkey(4)},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -219,7 +219,7 @@ TEST(LibraryMenus, EntryStoresWhatTheLineEditorGives) {
         Rig rig;
         rig.ed.params[Param::kLibr3].assign(c.before);
         rig.ed.params[Param::kLibr4].assign("L4");
-        EXPECT_FALSE(visit(rig, library_menu, fkey(3) + c.typed + enter()).has_value());
+        EXPECT_FALSE(visit(rig, &library_menu, fkey(3) + c.typed + enter()).has_value());
         EXPECT_EQ(rig.ed.params.get(Param::kLibr3), c.stored);
         EXPECT_EQ(rig.text(3), "LIBR3=" + c.stored);
         EXPECT_EQ(rig.text(4), "LIBR4=L4");
@@ -231,7 +231,7 @@ TEST(LibraryMenus, EntryStoresWhatTheLineEditorGives) {
 TEST(LibraryMenus, FunctionKeyDuringEntryKeepsTheValueAndRunsNext) {
     Rig rig;
     fill(rig, kFull);
-    visit(rig, library_menu, fkey(1) + keys("NEW") + fkey(3));
+    visit(rig, &library_menu, fkey(1) + keys("NEW") + fkey(3));
     EXPECT_EQ(libraries(rig), kFull);
     EXPECT_EQ(rig.text(1), "LIBR1=L1");
     EXPECT_EQ(rig.text(24), entry_prompt(3));
@@ -239,26 +239,27 @@ TEST(LibraryMenus, FunctionKeyDuringEntryKeepsTheValueAndRunsNext) {
 
     Rig next;
     fill(next, kFull);
-    EXPECT_EQ(visit(next, library_menu_part2, fkey(2) + keys("NEW") + fkey(10)), 0);
+    EXPECT_EQ(visit(next, &library_menu_part2, fkey(2) + keys("NEW") + fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(libraries(next), kFull);
 }
 
 TEST(LibraryMenus, ValueEditedOnOneScreenShowsOnTheOther) {
     struct Case {
-        MenuFn edit_on;
+        MenuPtr edit_on;
         int key;
-        MenuFn shown_on;
+        MenuPtr shown_on;
         int n;
     };
     const Case cases[] = {
-        {library_menu, 2, library_menu_part2, 2},
-        {library_menu_part2, 3, library_menu, 9},
+        {&library_menu, 2, &library_menu_part2, 2},
+        {&library_menu_part2, 3, &library_menu, 9},
     };
     for (const Case& c : cases) {
         Rig rig;
         fill(rig, kFull);
         EXPECT_EQ(
-            visit(rig, c.edit_on, fkey(c.key) + esc() + keys("a:new.lbr") + enter() + fkey(10)), 0);
+            visit(rig, c.edit_on, fkey(c.key) + esc() + keys("a:new.lbr") + enter() + fkey(10)),
+            MenuEnd::kNext);
         visit(rig, c.shown_on, {});
         EXPECT_EQ(rig.text(c.n), key_text(c.n) + "A:NEW.LBR");
     }
@@ -280,7 +281,7 @@ TEST(LibraryMenus, PositionIsAskedAgainWithoutMessage) {
         SCOPED_TRACE(std::string("F") + std::to_string(c.key) + " \"" + c.typed + "\"");
         Rig rig;
         fill(rig, kFull);
-        visit(rig, library_menu, fkey(c.key) + keys(c.typed) + enter());
+        visit(rig, &library_menu, fkey(c.key) + keys(c.typed) + enter());
         EXPECT_EQ(libraries(rig), kFull);
         EXPECT_EQ(rig.text(23), "");
         EXPECT_EQ(rig.text(24), c.prompt);
@@ -293,14 +294,14 @@ TEST(LibraryMenus, PositionIsAskedAgainWithoutMessage) {
 TEST(LibraryMenus, OnlyTheFirstCharacterOfThePositionCounts) {
     Rig insert;
     fill(insert, kFull);
-    visit(insert, library_menu, fkey(7) + keys("9") + enter() + keys("12") + enter());
+    visit(insert, &library_menu, fkey(7) + keys("9") + enter() + keys("12") + enter());
     EXPECT_EQ(libraries(insert),
               (std::vector<std::string>{"", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8"}));
     EXPECT_EQ(insert.text(24), entry_prompt(1));
 
     Rig del;
     fill(del, kFull);
-    visit(del, library_menu, fkey(8) + keys("95") + enter());
+    visit(del, &library_menu, fkey(8) + keys("95") + enter());
     EXPECT_EQ(libraries(del),
               (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", ""}));
 }
@@ -308,14 +309,14 @@ TEST(LibraryMenus, OnlyTheFirstCharacterOfThePositionCounts) {
 TEST(LibraryMenus, FunctionKeyAtThePositionCancels) {
     Rig rig;
     fill(rig, kFull);
-    visit(rig, library_menu, fkey(7) + keys("3") + fkey(8));
+    visit(rig, &library_menu, fkey(7) + keys("3") + fkey(8));
     EXPECT_EQ(libraries(rig), kFull);
     EXPECT_EQ(rig.text(24), kDeletePrompt);
     EXPECT_EQ(rig.lit_cells(), Rig::cells(22, 49, 6));
 
     Rig next;
     fill(next, kFull);
-    EXPECT_EQ(visit(next, library_menu_part2, fkey(8) + keys("1") + fkey(10)), 0);
+    EXPECT_EQ(visit(next, &library_menu_part2, fkey(8) + keys("1") + fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(libraries(next), kFull);
 }
 
@@ -324,7 +325,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
     const std::string longer(60, 'X');
     Rig del;
     fill(del, {longer, "B", "", "", "", "", "", "", longer});
-    visit(del, library_menu, fkey(8) + keys("1") + enter());
+    visit(del, &library_menu, fkey(8) + keys("1") + enter());
     const char* after_delete[] = {"B", "", "", "", "", "", "", longer.c_str(), ""};
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(del.text(n), key_text(n) + after_delete[n - 1]);
     EXPECT_EQ(del.text(24), kAsk);
@@ -334,7 +335,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
     for (const Keys& typed : {Keys{}, keys("new") + enter()}) {
         Rig ins;
         fill(ins, {"A", longer, "C"});
-        visit(ins, library_menu_part2, fkey(7) + keys("2") + enter() + typed);
+        visit(ins, &library_menu_part2, fkey(7) + keys("2") + enter() + typed);
         if (typed.codes().empty()) {
             for (int n = 1; n <= 9; ++n) EXPECT_EQ(ins.text(n), key_text(n) + after_insert[n - 1]);
             // The entry of the new place runs on this screen too.
@@ -350,7 +351,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
 TEST(LibraryMenus, InsertStaysLitUntilItsEntryHasFinished) {
     Rig rig;
     fill(rig, kFull);
-    visit(rig, library_menu, fkey(7) + keys("3") + enter());
+    visit(rig, &library_menu, fkey(7) + keys("3") + enter());
     EXPECT_EQ(rig.text(24), entry_prompt(3));
     EXPECT_EQ(rig.text(25), "");
     EXPECT_EQ(rig.cursor_col(), 1);
@@ -360,7 +361,7 @@ TEST(LibraryMenus, InsertStaysLitUntilItsEntryHasFinished) {
     // dark and the key's action runs.
     Rig other;
     fill(other, kFull);
-    visit(other, library_menu, fkey(7) + keys("3") + enter() + keys("TYPED") + fkey(5));
+    visit(other, &library_menu, fkey(7) + keys("3") + enter() + keys("TYPED") + fkey(5));
     const std::vector<std::string> shifted = {"L1", "L2", "", "L3", "L4", "L5", "L6", "L7", "L8"};
     EXPECT_EQ(libraries(other), shifted);
     EXPECT_EQ(other.text(3), "LIBR3=");
@@ -369,7 +370,7 @@ TEST(LibraryMenus, InsertStaysLitUntilItsEntryHasFinished) {
 
     Rig next;
     fill(next, kFull);
-    EXPECT_EQ(visit(next, library_menu, fkey(7) + keys("3") + enter() + fkey(10)), 0);
+    EXPECT_EQ(visit(next, &library_menu, fkey(7) + keys("3") + enter() + fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(libraries(next), shifted);
 }
 

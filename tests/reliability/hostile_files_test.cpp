@@ -101,7 +101,8 @@ struct Loader {
     // values expected, none longer than its buffer holds.
     std::optional<std::string> load_fault(std::uint64_t read_most, const Values& expected) {
         rig.ed.params.at(0).assign("BEFORE");  // a load that changed nothing shows
-        if (rig.visit(auto_load_config, {}) != kMainFileResult) return "the file did not load";
+        if (rig.visit(auto_load_config, {}) != FileResult{FileKind::kMain})
+            return "the file did not load";
         if (calls.bytes > read_most)
             return std::to_string(calls.bytes) + " bytes read, at most " +
                    std::to_string(read_most) + " allowed";

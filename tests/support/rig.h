@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "kescfg/frame/editor.h"
+#include "kescfg/frame/menu_frame.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "tests/support/scripted.h"
@@ -35,12 +37,21 @@ struct Rig {
         return std::nullopt;
     }
 
-    // Runs a menu or an action, on the screen as start-up leaves it (the cursor hidden). Gives
-    // its result when it returned before the keys ran out.
-    std::optional<std::uint8_t> visit(std::uint8_t (*f)(Editor&), const platform::Keys& keys) {
+    // Runs an action, or a menu, on the screen as start-up leaves it (the cursor hidden). Gives
+    // its result, or how the menu ended, when it returned before the keys ran out.
+    template <class Result>
+    std::optional<Result> visit(Result (*action)(Editor&), const platform::Keys& keys) {
+        return visit_with<Result>([&] { return action(ed); }, keys);
+    }
+    std::optional<MenuEnd> visit(const Menu& menu, const platform::Keys& keys) {
+        return visit_with<MenuEnd>([&] { return run_menu(ed, menu); }, keys);
+    }
+    template <class Result>
+    std::optional<Result> visit_with(const std::function<Result()>& body,
+                                     const platform::Keys& keys) {
         ed.screen.hide_cursor();
-        std::optional<std::uint8_t> result;
-        exit_code = run(keys, [&] { result = f(ed); });
+        std::optional<Result> result;
+        exit_code = run(keys, [&] { result = body(); });
         return result;
     }
     std::optional<int> exit_code;  // of the last visit, when the program ended in it
@@ -102,5 +113,20 @@ struct Rig {
         return true;
     }
 };
+
+// How the results read in a failing test.
+inline void PrintTo(FunctionKey key, std::ostream* os) {
+    if (key == FunctionKey::kNone) {
+        *os << "no key";
+    } else {
+        *os << "F" << key_number(key);
+    }
+}
+inline void PrintTo(FileKind kind, std::ostream* os) {
+    *os << (kind == FileKind::kMain ? "the main configuration (83)" : "another configuration (70)");
+}
+inline void PrintTo(MenuEnd end, std::ostream* os) {
+    *os << (end == MenuEnd::kNext ? "NEXT" : "hand over");
+}
 
 }  // namespace kescfg
