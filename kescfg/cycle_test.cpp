@@ -14,13 +14,6 @@
 namespace kescfg {
 namespace {
 
-using platform::ctrl_break;
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-
 // NEXT on every menu of a pass, which leads to the first menu of the next pass.
 const char* const kPassTitles[] = {"Equipment Menu",      "Configuration Menu",
                                    "Title Block Menu",    "Library Menu",

@@ -5,18 +5,10 @@
 
 #include "kescfg/cycle.h"
 #include "kescfg/drawing/drawing_menus.h"
-#include "tests/support/rig.h"
+#include "tests/support/rig_test.h"
 
 namespace kescfg {
 namespace {
-
-using platform::backspace;
-using platform::enter;
-using platform::esc;
-using platform::ext;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
 
 constexpr char kLabels1[] =
     "WIDHR F1        PANX F3         PANY F5         RPTX F7         RPTY F9    ";
@@ -25,12 +17,7 @@ constexpr char kLabels2[] =
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 
-class ConfigurationMenu : public ::testing::Test {
-protected:
-    void SetUp() override { rig.own_texts(); }
-    std::optional<MenuEnd> run(const Keys& script) { return rig.visit(configuration_menu, script); }
-    Rig rig;
-};
+using ConfigurationMenu = MenuTest<configuration_menu>;
 
 TEST_F(ConfigurationMenu, PaintsItsScreen) {
     rig.ed.params[Param::kPanx].assign("5");

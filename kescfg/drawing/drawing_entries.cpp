@@ -1,7 +1,7 @@
 #include "kescfg/drawing/drawing_entries.h"
 
 #include "kescfg/frame/line_editor.h"
-#include "kescfg/frame/number_text.h"
+#include "kescfg/frame/read_number.h"
 
 namespace kescfg {
 

@@ -5,18 +5,10 @@
 
 #include "kescfg/cycle.h"
 #include "kescfg/drawing/drawing_menus.h"
-#include "tests/support/rig.h"
+#include "tests/support/rig_test.h"
 
 namespace kescfg {
 namespace {
-
-using platform::backspace;
-using platform::enter;
-using platform::esc;
-using platform::ext;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
 
 constexpr char kLabels1[] =
     "F1 F1           F3 F3           F5 F5           F7 F7                      ";
@@ -24,12 +16,7 @@ constexpr char kLabels2[] =
     "F2 F2           F4 F4           F6 F6           F8 F8           NEXT F10   ";
 constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 
-class TitleBlockMenu : public ::testing::Test {
-protected:
-    void SetUp() override { rig.own_texts(); }
-    std::optional<MenuEnd> run(const Keys& script) { return rig.visit(title_block_menu, script); }
-    Rig rig;
-};
+using TitleBlockMenu = MenuTest<title_block_menu>;
 
 TEST_F(TitleBlockMenu, PaintsItsScreen) {
     rig.ed.params[Param::kF1].assign("MY DRAWING");

@@ -4,17 +4,10 @@
 
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
-#include "tests/support/rig.h"
+#include "tests/support/rig_test.h"
 
 namespace kescfg {
 namespace {
-
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-using platform::line;
 
 using Entry = Action;
 
@@ -24,16 +17,13 @@ constexpr char kPlotterRow24[] =
     "or RO (Roland/Taxan)  with optional comma and init string  (HI,V3)";
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 
-class EquipmentEntries : public ::testing::Test {
+class EquipmentEntries : public RigTest {
 protected:
-    void SetUp() override { rig.own_texts(); }
     std::optional<FunctionKey> run(Entry entry, Param p, const char* before, const Keys& script) {
         rig.ed.params[p].assign(before);
         return rig.visit(entry, script);
     }
     std::string value(Param p) const { return std::string(rig.ed.params.get(p)); }
-
-    Rig rig;
 };
 
 TEST_F(EquipmentEntries, PlotterPromptOnTwoRows) {

@@ -4,7 +4,7 @@
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/equipment/numbered_list.h"
 #include "kescfg/frame/line_editor.h"
-#include "kescfg/frame/number_text.h"
+#include "kescfg/frame/read_number.h"
 
 namespace kescfg {
 
@@ -42,8 +42,8 @@ constexpr std::size_t kColourMost = 13;  // the leading comma included
 // read, so nothing typed here reaches a later input.
 int ask_adapter_number(Editor& ed) {
     for (;;) {
-        ed.screen.print_at(kWarningRow, 1, "Select number of described entry and press the enter key. ", "",
-                           true);
+        ed.screen.print_at(kWarningRow, 1,
+                           "Select number of described entry and press the enter key. ", "", true);
         ed.screen.print_at(kPromptRow, 1, " ", "", true);
         std::array<char, kEditLimit> line;
         std::size_t n = ed.dos.read_line(line);
@@ -69,8 +69,9 @@ FunctionKey select_graphics(Editor& ed) {
 
     ed.edit_buf.assign(colour.view());
     for (;;) {
-        ed.screen.print_at(
-            kPromptRow, 1, "Enter color parameters seperated by commas and press the enter key.", "", true);
+        ed.screen.print_at(kPromptRow, 1,
+                           "Enter color parameters seperated by commas and press the enter key.",
+                           "", true);
         FunctionKey key = edit_line(ed, false);
         if (key != FunctionKey::kNone) {
             // The key's action runs over the Equipment Menu, as after every other entry.

@@ -3,34 +3,23 @@
 #include <string>
 
 #include "kescfg/equipment/equipment_actions.h"
-#include "tests/support/rig.h"
+#include "tests/support/rig_test.h"
 
 namespace kescfg {
 namespace {
-
-using platform::backspace;
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-using platform::line;
 
 constexpr char kNumberPrompt[] = "Select number of described entry and press the enter key. ";
 constexpr char kColourPrompt[] =
     "Enter color parameters seperated by commas and press the enter key.";
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 
-class GraphicsSelection : public ::testing::Test {
+class GraphicsSelection : public RigTest {
 protected:
-    void SetUp() override { rig.own_texts(); }
     std::optional<FunctionKey> run(const char* graph, const Keys& script) {
         rig.ed.params[Param::kGraph].assign(graph);
         return rig.visit(select_graphics, script);
     }
     std::string graph() const { return std::string(rig.ed.params.get(Param::kGraph)); }
-
-    Rig rig;
 };
 
 TEST_F(GraphicsSelection, ListScreenAndNumberPrompt) {

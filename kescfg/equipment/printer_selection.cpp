@@ -4,7 +4,7 @@
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/equipment/numbered_list.h"
 #include "kescfg/frame/line_editor.h"
-#include "kescfg/frame/number_text.h"
+#include "kescfg/frame/read_number.h"
 
 namespace kescfg {
 

@@ -5,31 +5,22 @@
 #include "kescfg/cycle.h"
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
-#include "tests/support/rig.h"
+#include "tests/support/rig_test.h"
 
 namespace kescfg {
 namespace {
-
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-using platform::line;
 
 constexpr char kPathPrompt[] = "Enter path name of printer driver.";
 constexpr char kNumberPrompt[] = "Select number of printer driver and press the enter key.";
 constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 constexpr char kMissing[] = "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER";
 
-class PrinterSelection : public ::testing::Test {
+class PrinterSelection : public RigTest {
 protected:
-    void SetUp() override { rig.own_texts(); }
     std::optional<FunctionKey> run(const Keys& script) { return rig.visit(select_printer, script); }
     std::string print() const { return std::string(rig.ed.params.get(Param::kPrint)); }
 
     WorkDir dir;  // the driver files a test makes, and none other
-    Rig rig;
 };
 
 TEST_F(PrinterSelection, PathPromptOnAnEmptyScreenOffersTheLastDirectory) {

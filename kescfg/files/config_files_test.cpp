@@ -14,12 +14,6 @@
 namespace kescfg {
 namespace {
 
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-
 constexpr std::string_view kPrompt =
     "Enter directory path (if required) and config file (no CFG extension)";
 const std::string kMainFile = "PRINT=C:\\DRV\\PD04.DRV\r\nGRAPH=EGA\r\nMOUSE=5,5\r\n\x1a";

@@ -9,13 +9,6 @@
 namespace kescfg {
 namespace {
 
-using platform::backspace;
-using platform::enter;
-using platform::esc;
-using platform::ext;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
 namespace scan = platform::scan;
 
 struct Edited {

@@ -12,12 +12,6 @@
 namespace kescfg {
 namespace {
 
-using platform::enter;
-using platform::ext;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-
 // What the test menu's actions saw and give back, shared with the plain action functions.
 struct Log {
     std::vector<std::string> calls;

@@ -9,12 +9,6 @@
 namespace kescfg {
 namespace {
 
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-
 constexpr const char* kAsk = "ENTER FUNCTION NUMBER";
 const Param kBoms[] = {Param::kBom1, Param::kBom2, Param::kBom3};
 

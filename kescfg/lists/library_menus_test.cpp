@@ -10,12 +10,6 @@
 namespace kescfg {
 namespace {
 
-using platform::enter;
-using platform::esc;
-using platform::fkey;
-using platform::keys;
-using platform::Keys;
-
 using MenuPtr = const Menu*;
 
 constexpr const char* kAsk = "ENTER FUNCTION NUMBER";

@@ -18,6 +18,17 @@ namespace kescfg {
 
 using platform::WorkDir;
 
+// The words of a key script.
+using platform::backspace;
+using platform::ctrl_break;
+using platform::enter;
+using platform::esc;
+using platform::ext;
+using platform::fkey;
+using platform::keys;
+using platform::Keys;
+using platform::line;
+
 struct Rig {
     platform::Video video;
     platform::ScriptedKeyboard keyboard;
@@ -26,7 +37,7 @@ struct Rig {
 
     // Runs body with the keys pushed, until it returns, the keys run out or the program ends.
     // Gives the exit code when the program ended.
-    std::optional<int> run(const platform::Keys& keys, const std::function<void()>& body) {
+    std::optional<int> run(const Keys& keys, const std::function<void()>& body) {
         keyboard.push(keys);
         try {
             body();
@@ -40,15 +51,14 @@ struct Rig {
     // Runs an action, or a menu, on the screen as start-up leaves it (the cursor hidden). Gives
     // its result, or how the menu ended, when it returned before the keys ran out.
     template <class Result>
-    std::optional<Result> visit(Result (*action)(Editor&), const platform::Keys& keys) {
+    std::optional<Result> visit(Result (*action)(Editor&), const Keys& keys) {
         return visit_with<Result>([&] { return action(ed); }, keys);
     }
-    std::optional<MenuEnd> visit(const Menu& menu, const platform::Keys& keys) {
+    std::optional<MenuEnd> visit(const Menu& menu, const Keys& keys) {
         return visit_with<MenuEnd>([&] { return run_menu(ed, menu); }, keys);
     }
     template <class Result>
-    std::optional<Result> visit_with(const std::function<Result()>& body,
-                                     const platform::Keys& keys) {
+    std::optional<Result> visit_with(const std::function<Result()>& body, const Keys& keys) {
         ed.screen.hide_cursor();
         std::optional<Result> result;
         exit_code = run(keys, [&] { result = body(); });

@@ -1,4 +1,4 @@
-#include "kescfg/frame/number_text.h"
+#include "kescfg/frame/read_number.h"
 
 #include <gtest/gtest.h>
 
