@@ -1,5 +1,7 @@
 #include "kescfg/frame/handlers.h"
 
+#include "common/ascii.h"
+
 namespace kescfg {
 
 void install_handlers(Editor& ed) {
@@ -15,7 +17,7 @@ void break_handler(Editor& ed) {
 int device_error_handler(Editor& ed) {
     Screen& s = ed.screen;
     s.set_cursor(23, 1);
-    ed.dos.print_string("DEVICE ERROR: ENTER Retry, Ignore, Abort ");
+    ed.dos.write_stdout("DEVICE ERROR: ENTER Retry, Ignore, Abort ");
     s.clear_to_eol();
     std::uint8_t answer = ed.dos.read_char_echo();
     // An extended key answers retry; its scan code is taken too, so it cannot reach the next
@@ -23,7 +25,7 @@ int device_error_handler(Editor& ed) {
     if (answer == 0) ed.dos.read_key();
     s.set_cursor(23, 1);
     s.clear_to_eol();
-    switch (answer & 0x5F) {
+    switch (ascii::to_upper(answer)) {
         case 'I':
             return 0;
         case 'A':
