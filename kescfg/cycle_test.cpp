@@ -240,6 +240,25 @@ TEST(Handlers, DeviceErrorPrompt) {
     }
 }
 
+// Only the letters I and A answer ignore and abort; every other byte retries, also 0xC1 (a
+// box-drawing character of code page 437), 0xE1, 0xC9 and 0xE9, which differ from A, a, I and i
+// only in the top bit.
+TEST(Handlers, DeviceErrorPromptRetriesOnBytesAboveAscii) {
+    for (int answer : {0xC1, 0xE1, 0xC9, 0xE9}) {
+        Rig rig;
+        start_up(rig.ed, {});
+        rig.ed.screen.print_at(1, 1, "PRINT=X", "", true);
+        rig.keyboard.push(Keys{answer});
+        std::optional<int> result;
+        std::optional<int> code = rig.run({}, [&] { result = rig.dos.critical_error(); });
+        EXPECT_EQ(code, std::nullopt) << answer;
+        EXPECT_EQ(result, 1) << answer;
+        EXPECT_EQ(rig.keyboard.remaining(), 0u) << answer;
+        EXPECT_EQ(rig.text(23), "") << answer;
+        EXPECT_EQ(rig.text(1), "PRINT=X") << answer;
+    }
+}
+
 TEST(Handlers, DeviceErrorPromptText) {
     Rig rig;
     start_up(rig.ed, {});

@@ -1,5 +1,6 @@
 // The DOS services that the programs use, over one screen and one keyboard: keyboard input,
-// standard output, the Ctrl-Break and critical-error hooks, and ending the program.
+// standard output, the Ctrl-Break and critical-error hooks, and ending the program. The
+// functions named below are those of DOS, interrupt 21h.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +44,8 @@ public:
     // extended keys are ignored. A character past line.size(), or a control code, is refused with
     // the bell. Gives the number of characters stored in line.
     std::size_t read_line(std::span<char> line);
-    // Function 09h and standard output: text at the cursor through the teletype.
-    void print_string(std::string_view text) { write_stdout(text); }
+    // Interrupt 21h function 09h, print string, and standard output: text at the cursor through
+    // the teletype.
     void write_stdout(std::string_view text);
 
     // Function 4Ch.

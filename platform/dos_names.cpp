@@ -5,20 +5,11 @@
 
 #include <optional>
 
+#include "common/ascii.h"
+
 namespace platform {
 
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The entry of dir that equals name but for letter case; of several, the first by byte order,
 // so that the choice does not depend on the order of the directory.
@@ -28,7 +19,7 @@ std::optional<std::string> find_ignoring_case(const std::string& dir, std::strin
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(d)) {
         std::string_view candidate = entry->d_name;
-        if (same_ignoring_case(candidate, name) && (!found || candidate < *found))
+        if (ascii::equal_ignoring_case(candidate, name) && (!found || candidate < *found))
             found = std::string(candidate);
     }
     ::closedir(d);

@@ -15,7 +15,13 @@
 
 namespace platform {
 
-// The system calls that file operations make. Tests derive from it to make any of them fail.
+// The system calls that open, read, write, flush, close, rename, remove and stat the files
+// themselves. Tests derive from it to make any of them fail. The other calls of the file
+// operations go to the system directly and cannot be made to fail this way: finding a name's
+// letter case and following its links (lstat, opendir, readlink), the type of a file opened for
+// reading (fstat), the write permission, permission bits and owner of a file replaced
+// (faccessat, fchmod, fchown), the flush of its directory after the rename (open, fsync, close),
+// and the search for the temporary files of killed saves (opendir, kill).
 class FileCalls {
 public:
     virtual ~FileCalls() = default;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/ascii.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 
@@ -221,11 +222,12 @@ std::optional<Mods> mods_of_param(int param) {
     return static_cast<Mods>(param - 1) & (kShift | kAlt | kCtrl);
 }
 
+// letter: a to z or A to Z.
 std::uint8_t alt_letter_code(int letter) {
-    if (letter >= 'a' && letter <= 'z') letter -= 'a' - 'A';
+    char capital = ascii::to_upper(static_cast<char>(letter));
     for (const LetterRow& row : kAltLetterRows) {
         for (int i = 0; row.letters[i] != '\0'; ++i) {
-            if (row.letters[i] == letter) return static_cast<std::uint8_t>(row.first_code + i);
+            if (row.letters[i] == capital) return static_cast<std::uint8_t>(row.first_code + i);
         }
     }
     return scan::kNone;

@@ -1,6 +1,7 @@
 // The PC text screen, display page 0, as the video BIOS keeps it: 25 x 80 cells of a character
 // byte and an attribute byte, a cursor, a cursor shape and a video mode. Rows and columns are
-// 0-based here, as the BIOS counts them. Every write stays inside the 25 x 80 cells.
+// 0-based here, as the BIOS counts them. Every write stays inside the 25 x 80 cells. The
+// functions named below are those of the video BIOS, interrupt 10h.
 #pragma once
 
 #include <array>
@@ -40,8 +41,9 @@ public:
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
 
-    // Function 09h: the character in the attribute, count times from the cursor on, running on
-    // into the next rows and stopping at the end of the screen. The cursor does not move.
+    // Interrupt 10h function 09h, write character and attribute: the character in the attribute,
+    // count times from the cursor on, running on into the next rows and stopping at the end of
+    // the screen. The cursor does not move.
     void write_char_attr(std::uint8_t ch, std::uint8_t attr, int count);
 
     // Teletype output, as standard output puts text on the screen: the character only (the cell

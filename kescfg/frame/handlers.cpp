@@ -1,5 +1,6 @@
 #include "kescfg/frame/handlers.h"
 
+#include "common/ascii.h"
 #include "kescfg/frame/frame_layout.h"
 
 namespace kescfg {
@@ -17,7 +18,7 @@ void break_handler(Editor& ed) {
 int device_error_handler(Editor& ed) {
     Screen& s = ed.screen;
     s.set_cursor(kWarningRow, 1);
-    ed.dos.print_string("DEVICE ERROR: ENTER Retry, Ignore, Abort ");
+    ed.dos.write_stdout("DEVICE ERROR: ENTER Retry, Ignore, Abort ");
     s.clear_to_eol();
     std::uint8_t answer = ed.dos.read_char_echo();
     // An extended key answers retry; its scan code is taken too, so it cannot reach the next
@@ -25,7 +26,7 @@ int device_error_handler(Editor& ed) {
     if (answer == 0) ed.dos.read_key();
     s.set_cursor(kWarningRow, 1);
     s.clear_to_eol();
-    switch (answer & 0x5F) {
+    switch (ascii::to_upper(answer)) {
         case 'I':
             return 0;
         case 'A':

@@ -10,8 +10,8 @@ void install_handlers(Editor& ed);
 // Ends the program with code 1 after setting the start's video mode again.
 [[noreturn]] void break_handler(Editor& ed);
 
-// Asks on row 23 whether to retry, ignore or abort a failed device access. Gives 1 to retry
-// and 0 to ignore; Abort ends the program with code 1.
+// Asks on row 23 whether to retry, ignore or abort a failed device access. I or i gives 0, to
+// ignore; A or a ends the program with code 1; any other key gives 1, to retry.
 int device_error_handler(Editor& ed);
 
 }  // namespace kescfg

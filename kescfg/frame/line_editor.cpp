@@ -1,5 +1,6 @@
 #include "kescfg/frame/line_editor.h"
 
+#include "common/ascii.h"
 #include "platform/keyboard.h"
 
 namespace kescfg {
@@ -66,7 +67,7 @@ FunctionKey edit_line(Editor& ed, bool start_empty) {
             point = 0;
             s.print_at(kInputRow, 1, "", "", true);
         } else {
-            if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
+            code = ascii::to_upper(code);
             if (end >= kEditLimit) {
                 s.echo_char(platform::kBellCode);
             } else if (point == end) {

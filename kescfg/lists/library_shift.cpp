@@ -1,12 +1,10 @@
 #include "kescfg/lists/library_shift.h"
 
+#include "common/ascii.h"
+
 namespace kescfg {
 
 namespace {
-
-char fold(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 TextRef slot(ParamValues& values, int p) {
     return values[library_slots[static_cast<std::size_t>(p - 1)]];
@@ -15,11 +13,7 @@ TextRef slot(ParamValues& values, int p) {
 }  // namespace
 
 bool same_library(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
+    return ascii::equal_ignoring_case(a, b);
 }
 
 void open_library_place(ParamValues& values, int n) {

@@ -17,10 +17,12 @@ struct Layer {
 };
 
 // The arrows of the tree: each folder may include its own files and those of every layer it
-// reaches through these. platform knows nothing of either program.
+// reaches through these. common, below them all, holds what every layer may use; platform knows
+// nothing of either program.
 const Layer kLayers[] = {
-    {"platform", {}},
-    {"kescfg/config", {}},
+    {"common", {}},
+    {"platform", {"common"}},
+    {"kescfg/config", {"common"}},
     {"kescfg/frame", {"kescfg/config", "platform"}},
     {"kescfg/files", {"kescfg/frame"}},
     {"kescfg/equipment", {"kescfg/files"}},
@@ -31,7 +33,7 @@ const Layer kLayers[] = {
 };
 
 // The folders whose every file must belong to a layer.
-constexpr std::string_view kProductRoots[] = {"platform", "kescfg", "kesback"};
+constexpr std::string_view kProductRoots[] = {"common", "platform", "kescfg", "kesback"};
 
 const Layer* layer_named(std::string_view folder) {
     for (const Layer& layer : kLayers) {

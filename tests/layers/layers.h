@@ -19,8 +19,8 @@ using FolderEdges = std::map<std::pair<std::string, std::string>, int>;
 // What is wrong with the includes of the product's files, one message each, as
 // "PATH:LINE: ...". A product file is one in a folder of the layers (tests excepted: a file
 // ending in _test.cpp); it may include files of its own folder and of the layers below it. A
-// product file in a folder that the layers do not name under platform/, kescfg/ or kesback/ is
-// reported too, and so is an include that names no file of the tree, from the top.
+// product file in a folder that the layers do not name under common/, platform/, kescfg/ or
+// kesback/ is reported too, and so is an include that names no file of the tree, from the top.
 std::vector<std::string> check_includes(const std::vector<SourceFile>& files);
 
 // The includes between different folders of the product's files.
