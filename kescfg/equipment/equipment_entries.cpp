@@ -17,10 +17,10 @@ FunctionKey enter_plotter(Editor& ed) {
     Screen& s = ed.screen;
     ed.edit_buf.assign(ed.params[Param::kPlotter].view());
     for (;;) {
-        s.print_at(kWarningRow, 1, "Enter plotter type, HI (Houston Instrument),", " HP (Hewlett-Packard)",
-                   true);
-        s.print_at(kPromptRow, 1, "or RO (Roland/Taxan)  with optional comma and init string", "  (HI,V3)",
-                   true);
+        s.print_at(kWarningRow, 1, "Enter plotter type, HI (Houston Instrument),",
+                   " HP (Hewlett-Packard)", true);
+        s.print_at(kPromptRow, 1, "or RO (Roland/Taxan)  with optional comma and init string",
+                   "  (HI,V3)", true);
         FunctionKey key = edit_line(ed, false);
         if (key != FunctionKey::kNone) {
             s.print_at(kWarningRow, 1, "", "", true);

@@ -18,9 +18,9 @@ constexpr MenuLayout kLayout{
 };
 
 constexpr MenuKey kKeys[] = {
-    {1, "QUIT", quit_confirm},     {2, "MOUSE", enter_mouse},   {3, "PRINT", select_printer},
+    {1, "QUIT", quit_confirm},     {2, "MOUSE", enter_mouse},     {3, "PRINT", select_printer},
     {4, "PLOTTER", enter_plotter}, {5, "GRAPH", select_graphics}, {6, "LOAD", load_config},
-    {7, "PLOTC", enter_plotc},     {8, "SAVE", save_config},    {9, "PROMPT", enter_prompt},
+    {7, "PLOTC", enter_plotc},     {8, "SAVE", save_config},      {9, "PROMPT", enter_prompt},
 };
 
 }  // namespace

@@ -50,8 +50,8 @@ FileKind file_result(const Editor& ed) {
 FileResult auto_load_config(Editor& ed) {
     ed.current_name.assign(ed.name_given ? ed.config_name.view() : "KESTRA");
     if (!read_current_file(ed)) {
-        ed.screen.print_at(kPromptRow, 1, ed.current_name.view(), ".CFG  FILE NOT FOUND, PRESS ENTER",
-                           true);
+        ed.screen.print_at(kPromptRow, 1, ed.current_name.view(),
+                           ".CFG  FILE NOT FOUND, PRESS ENTER", true);
         wait_key_press(ed);
         return FunctionKey::kNone;
     }

@@ -28,8 +28,8 @@ FileResult run_lit(Editor& ed, const MenuKey& key) {
     int row = label_row(key.number);
     int col = label_column(key.number);
     ed.screen.write_attr_at(row, col, key.word, platform::kHighlightAttr);
-    FileResult result = std::visit([&ed](auto action) -> FileResult { return action(ed); },
-                                   key.action);
+    FileResult result =
+        std::visit([&ed](auto action) -> FileResult { return action(ed); }, key.action);
     ed.screen.write_attr_at(row, col, key.word, platform::kNormalAttr);
     return result;
 }

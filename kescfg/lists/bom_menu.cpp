@@ -79,8 +79,8 @@ constexpr MenuLayout kLayout{
 };
 
 constexpr MenuKey kKeys[] = {
-    {1, "BOM1", enter_half<0>}, {2, "BOM1+", enter_half<1>}, {3, "BOM2", enter_half<2>},
-    {4, "BOM2+", enter_half<3>}, {5, "BOM3", enter_half<4>}, {6, "BOM3+", enter_half<5>},
+    {1, "BOM1", enter_half<0>},  {2, "BOM1+", enter_half<1>}, {3, "BOM2", enter_half<2>},
+    {4, "BOM2+", enter_half<3>}, {5, "BOM3", enter_half<4>},  {6, "BOM3+", enter_half<5>},
 };
 
 }  // namespace

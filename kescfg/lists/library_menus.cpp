@@ -93,9 +93,8 @@ constexpr MenuLayout kLayout{
 };
 
 constexpr MenuKey kKeys[] = {
-    {1, "LIBR1", enter_libr_at<1>}, {2, "LIBR2", enter_libr_at<2>},
-    {3, "LIBR3", enter_libr_at<3>}, {4, "LIBR4", enter_libr_at<4>},
-    {5, "LIBR5", enter_libr_at<5>}, {6, "LIBR6", enter_libr_at<6>},
+    {1, "LIBR1", enter_libr_at<1>}, {2, "LIBR2", enter_libr_at<2>}, {3, "LIBR3", enter_libr_at<3>},
+    {4, "LIBR4", enter_libr_at<4>}, {5, "LIBR5", enter_libr_at<5>}, {6, "LIBR6", enter_libr_at<6>},
     {7, "INSERT", insert_library},  {8, "DELETE", delete_library},
 };
 
@@ -109,9 +108,8 @@ constexpr MenuLayout kLayout2{
 };
 
 constexpr MenuKey kKeys2[] = {
-    {1, "LIBR7", enter_libr_at<7>}, {2, "LIBR8", enter_libr_at<8>},
-    {3, "LIBR9", enter_libr_at<9>}, {7, "INSERT", insert_library},
-    {8, "DELETE", delete_library},
+    {1, "LIBR7", enter_libr_at<7>}, {2, "LIBR8", enter_libr_at<8>}, {3, "LIBR9", enter_libr_at<9>},
+    {7, "INSERT", insert_library},  {8, "DELETE", delete_library},
 };
 
 }  // namespace
