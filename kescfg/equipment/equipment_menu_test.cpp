@@ -1,0 +1,63 @@
+#include "kescfg/equipment/equipment_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/cycle_run.h"
+
+namespace kescfg {
+namespace {
+
+TEST(EquipmentMenu, Screen) {
+    Rig rig;
+    rig.ed.params[Param::kPrint].assign("C:\\DRV\\PD04.DRV");
+    rig.ed.params[Param::kMouse].assign("5,5");
+    start(rig, {}, {});
+    const char* expected[25] = {
+        "PRINT=C:\\DRV\\PD04.DRV",
+        "GRAPH=",
+        "PLOTC=",
+        "PROMPT=",
+        "PLOTTER=",
+        "MOUSE=5,5",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "KESTRA CONFIG PROGRAM  Version 2.13",
+        "Equipment Menu",
+        "QUIT F1         PRINT F3        GRAPH F5        PLOTC F7        PROMPT F9",
+        "MOUSE F2        PLOTTER F4      LOAD F6         SAVE F8         NEXT F10",
+        "",
+        "ENTER FUNCTION NUMBER",
+        "",
+    };
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.text(r), expected[r - 1]) << "row " << r;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) ASSERT_EQ(rig.attr(r, c), 0x07) << r << "," << c;
+    EXPECT_FALSE(rig.video.cursor_visible());
+}
+
+TEST(EquipmentMenu, RepaintShowsTheMenuWithoutThePrompt) {
+    Rig rig;
+    rig.ed.params[Param::kGraph].assign("EGA,7,1");
+    rig.ed.screen.print_at(24, 1, "A PROMPT OF A LIST SCREEN", "", true);
+    repaint_equipment_menu(rig.ed);
+    EXPECT_EQ(rig.text(2), "GRAPH=EGA,7,1");
+    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(24), "");
+    EXPECT_EQ(rig.ed.menu_pass, 0);
+}
+
+}  // namespace
+}  // namespace kescfg

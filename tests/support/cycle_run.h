@@ -1,0 +1,35 @@
+// The whole editor on the scripted rig, run from its start as main runs it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kescfg/cycle.h"
+#include "tests/support/rig.h"
+
+namespace kescfg {
+
+// The titles of one pass, in the cycle's order.
+inline constexpr const char* kPassTitles[] = {"Equipment Menu",      "Configuration Menu",
+                                              "Title Block Menu",    "Library Menu",
+                                              "Library Menu Part 2", "Bill of Materials Menu"};
+
+// NEXT on every menu of a pass, which leads to the first menu of the next pass.
+inline Keys next_pass() {
+    Keys k;
+    for (std::size_t i = 0; i < std::size(kPassTitles); ++i) k += fkey(10);
+    return k;
+}
+
+// Starts the editor in an empty directory: the first key answers the message that the
+// configuration file is not there. Gives the exit code when the program ended.
+inline std::optional<int> start(Rig& rig, std::vector<std::string_view> args, const Keys& script) {
+    WorkDir dir;
+    return rig.run(enter() + script, [&] {
+        start_up(rig.ed, args);
+        menu_cycle(rig.ed);
+    });
+}
+
+}  // namespace kescfg
