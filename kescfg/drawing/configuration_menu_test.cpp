@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "kescfg/cycle.h"
 #include "kescfg/drawing/drawing_menus.h"
+#include "tests/support/cycle_run.h"
 #include "tests/support/rig_test.h"
 
 namespace kescfg {
@@ -278,12 +278,8 @@ TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
 }
 
 TEST(ConfigurationMenuInTheCycle, FollowsTheFirstMenuAndKeepsItsValues) {
-    WorkDir dir;  // no configuration file: Enter answers the message of the automatic load
     Rig rig;
-    rig.run(enter() + fkey(10) + fkey(7) + esc() + keys("-12") + enter(), [&] {
-        start_up(rig.ed, {});
-        menu_cycle(rig.ed);
-    });
+    start(rig, {}, fkey(10) + fkey(7) + esc() + keys("-12") + enter());
     EXPECT_EQ(rig.text(20), "Configuration Menu");
     EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
     EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
