@@ -1,21 +1,18 @@
 // Prints the wall time of `kesback DRAW1` beside the same two commands run through /bin/sh by
 // the benchmark itself, with stand-in kespass and back scripts on PATH, and their ratio. Figures
 // only; nothing here passes or fails.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/run_to_end.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -25,19 +22,17 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 200;  // of each way, taken in turns so that both see the same machine
 
 // Starts a program with its output to /dev/null and waits for it; false when it failed.
-bool run(std::vector<std::string> args, char** envp) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return failed == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+bool run(std::vector<std::string> args, const std::vector<std::string>& env) {
+    support::Run run;
+    run.argv = std::move(args);
+    run.env = env;
+    run.stdin_file = "";  // this process's own
+    run.stdout_file = "/dev/null";
+    try {
+        return support::run_to_end(run).exit_code() == 0;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 template <typename Way>
@@ -56,34 +51,23 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    char dir_template[] = "/tmp/kesback_bench.XXXXXX";
-    if (mkdtemp(dir_template) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    fs::path dir = dir_template;
+    support::TempFolder folder("kesback_bench");
+    const fs::path& dir = folder.path();
     for (const char* program : {"kespass", "back"}) {
         fs::path file = dir / program;
         std::ofstream(file) << "#!/bin/sh\nexit 0\n";
         fs::permissions(file, fs::perms::owner_all);
     }
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string_view var = *e;
-        if (!var.starts_with("COMSPEC=") && !var.starts_with("PATH=")) env.emplace_back(var);
-    }
+    std::vector<std::string> env = support::environment_without({"COMSPEC=", "PATH="});
     env.push_back("PATH=" + dir.string() + ":/usr/bin:/bin");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
 
-    auto kesback = [&] { return run({KESBACK_PATH, "DRAW1"}, envp.data()); };
+    auto kesback = [&] { return run({KESBACK_PATH, "DRAW1"}, env); };
     auto direct = [&] {
-        return run({"/bin/sh", "-c", "kespass DRAW1 H"}, envp.data()) &&
-               run({"/bin/sh", "-c", "back DRAW1"}, envp.data());
+        return run({"/bin/sh", "-c", "kespass DRAW1 H"}, env) &&
+               run({"/bin/sh", "-c", "back DRAW1"}, env);
     };
-    auto bare = [&] { return run({"/bin/true"}, envp.data()); };
+    auto bare = [&] { return run({"/bin/true"}, env); };
     std::vector<double> kesback_ms;
     std::vector<double> direct_ms;
     std::vector<double> bare_ms;
@@ -91,7 +75,6 @@ int main() {
     for (int i = 0; i < kRuns && ok; ++i) {
         ok = timed(kesback, kesback_ms) && timed(direct, direct_ms) && timed(bare, bare_ms);
     }
-    fs::remove_all(dir);
     if (!ok) {
         std::printf("a run failed; no figures\n");
         return 1;

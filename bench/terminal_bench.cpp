@@ -20,14 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/seen_texts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 25;
-constexpr int kCols = 80;
+using seen::kCols;
+using seen::kRows;
 constexpr int kStarts = 15;
 constexpr int kTypingRuns = 3;
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
@@ -290,7 +292,7 @@ std::vector<Program> programs(const std::string& kescfg_dir) {
          kescfg_dir,
          "\x1bOP",
          "\r",
-         [](const e2e::PtySession& s) { return screen_has(s, "ENTER FUNCTION NUMBER"); }},
+         [](const e2e::PtySession& s) { return screen_has(s, seen::kMenuPrompt); }},
         {"whiptail",
          {"/usr/bin/whiptail", "--inputbox", "Name", "8", "60"},
          "",
@@ -306,18 +308,14 @@ std::vector<Program> programs(const std::string& kescfg_dir) {
 int main() {
     // kescfg loads KESTRA.CFG from where it starts; give it a copy in a scratch folder.
     namespace fs = std::filesystem;
-    char dir_template[] = "/tmp/terminal_bench.XXXXXX";
-    if (mkdtemp(dir_template) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    fs::path dir = dir_template;
-    fs::copy_file(EXAMPLE_CONFIG, dir / "KESTRA.CFG");
-
-    std::vector<Program> list = programs(dir.string());
     std::vector<std::optional<Figures>> results;
-    for (const Program& p : list) results.push_back(measure(p));
-    fs::remove_all(dir);
+    std::vector<Program> list;
+    {
+        support::TempFolder dir("terminal_bench");
+        fs::copy_file(EXAMPLE_CONFIG, dir.path() / "KESTRA.CFG");
+        list = programs(dir.path().string());
+        for (const Program& p : list) results.push_back(measure(p));
+    }
 
     std::printf(
         "%d letters typed one at a time at the end of the input line (%d runs), %d starts, %dx%d,"

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/read_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -42,24 +43,11 @@ private:
     std::optional<std::string> old_;
 };
 
+// A temporary folder for the scripts the tests start and the files they write.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "process_test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-    }
-    ~ScratchDir() { fs::remove_all(dir_); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string path(const char* name) const { return (dir_ / name).string(); }
-    std::string read(const char* name) const {
-        std::ifstream in(dir_ / name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string path(const char* name) const { return (folder_.path() / name).string(); }
+    std::string read(const char* name) const { return support::read_file(path(name)); }
     std::string write(const char* name, const std::string& text, fs::perms perms) const {
         std::string file = path(name);
         std::ofstream(file) << text;
@@ -71,7 +59,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    support::TempFolder folder_{"process_test"};
 };
 
 // Logs its parent's process id, then each of its words in brackets, one line per run.

@@ -1,7 +1,6 @@
 #include "platform/screen_writer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <array>
 #include <cstdint>
@@ -12,85 +11,27 @@
 
 #include "platform/cp437.h"
 #include "platform/video.h"
+#include "tests/support/screen_reader.h"
 
 namespace platform {
 namespace {
 
 const std::string kFreshStart = "\x1b[37;40m\x1b[H\x1b[2J";
 
-// A terminal emulator that reads the writer's bytes, so the tests check what a terminal shows.
-class Terminal {
-public:
-    Terminal(int rows, int cols) : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        static const VTermScreenCallbacks callbacks = {
-            .damage = nullptr,
-            .moverect = nullptr,
-            .movecursor = nullptr,
-            .settermprop = &Terminal::on_settermprop,
-            .bell = nullptr,
-            .resize = nullptr,
-            .sb_pushline = &Terminal::on_pushline,
-            .sb_popline = nullptr,
-        };
-        vterm_screen_set_callbacks(screen_, &callbacks, this);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Terminal() { vterm_free(vt_); }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
+// A terminal emulator (support::ScreenReader) reads the writer's bytes, so the tests check what a
+// terminal shows.
+using support::ScreenReader;
 
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    VTermScreenCell cell(int row, int col) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-        return c;
-    }
-    // The character in a cell; a cell never written holds a blank.
-    char32_t ch(int row, int col) const {
-        char32_t c = cell(row, col).chars[0];
-        return c == 0 ? U' ' : c;
-    }
-    VTermPos cursor() const {
-        VTermPos pos{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-        return pos;
-    }
-    bool cursor_visible() const { return cursor_visible_; }
-    int lines_scrolled_off() const { return lines_scrolled_off_; }
-
-private:
-    static int on_settermprop(VTermProp prop, VTermValue* val, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) {
-            static_cast<Terminal*>(user)->cursor_visible_ = val->boolean != 0;
-        }
-        return 1;
-    }
-    static int on_pushline(int, const VTermScreenCell*, void* user) {
-        ++static_cast<Terminal*>(user)->lines_scrolled_off_;
-        return 1;
-    }
-
-    int rows_;
-    int cols_;
-    VTerm* vt_;
-    VTermScreen* screen_;
-    bool cursor_visible_ = true;
-    int lines_scrolled_off_ = 0;
-};
+// The character in a cell; a cell never written holds a blank.
+char32_t ch(const ScreenReader& term, int row, int col) {
+    std::u32string text = term.cell(row, col).text;
+    return text.empty() ? U' ' : text[0];
+}
 
 // The terminal colour number each PC colour should show as.
 int expected_colour(int pc) {
     static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
     return kAnsi[pc & 7] + (pc & 8);
-}
-
-int colour_index(const VTermColor& colour) {
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
 }
 
 char32_t expected_glyph(std::uint8_t byte, bool utf8) {
@@ -99,43 +40,40 @@ char32_t expected_glyph(std::uint8_t byte, bool utf8) {
 
 // The terminal shows the video's cells in its top left 25 x 80, blanks elsewhere, and the
 // video's cursor.
-::testing::AssertionResult shows(const Terminal& term, const Video& video, bool utf8) {
+::testing::AssertionResult shows(const ScreenReader& term, const Video& video, bool utf8) {
     for (int r = 0; r < term.rows(); ++r) {
         for (int c = 0; c < term.cols(); ++c) {
             if (r >= kRows || c >= kCols) {
-                if (term.ch(r, c) != U' ') {
+                if (ch(term, r, c) != U' ') {
                     return ::testing::AssertionFailure()
                            << "written outside the screen at row " << r << " col " << c;
                 }
                 continue;
             }
             const Cell& want = video.cell(r, c);
-            VTermScreenCell got = term.cell(r, c);
-            char32_t got_ch = got.chars[0] == 0 ? U' ' : got.chars[0];
+            support::ScreenCell got = term.cell(r, c);
+            char32_t got_ch = ch(term, r, c);
             char32_t want_ch = expected_glyph(want.ch, utf8);
             int want_fg = expected_colour(want.attr & 0x0F);
             int want_bg = expected_colour((want.attr >> 4) & 7);
-            if (got_ch != want_ch || colour_index(got.fg) != want_fg ||
-                colour_index(got.bg) != want_bg || got.width != 1) {
+            if (got_ch != want_ch || got.fg != want_fg || got.bg != want_bg || got.width != 1) {
                 return ::testing::AssertionFailure()
                        << "row " << r << " col " << c << ": byte " << int{want.ch} << " attr "
                        << int{want.attr} << " shows U+" << std::hex << std::uint32_t{got_ch}
-                       << " fg " << std::dec << colour_index(got.fg) << " bg "
-                       << colour_index(got.bg) << " width " << int{got.width} << ", expected U+"
-                       << std::hex << std::uint32_t{want_ch} << std::dec << " fg " << want_fg
-                       << " bg " << want_bg;
+                       << " fg " << std::dec << got.fg << " bg " << got.bg << " width " << got.width
+                       << ", expected U+" << std::hex << std::uint32_t{want_ch} << std::dec
+                       << " fg " << want_fg << " bg " << want_bg;
             }
         }
     }
     if (term.cursor_visible() != video.cursor_visible()) {
         return ::testing::AssertionFailure() << "cursor visible " << term.cursor_visible();
     }
-    VTermPos pos = term.cursor();
     if (video.cursor_visible() &&
-        (pos.row != video.cursor_row() || pos.col != video.cursor_col())) {
+        (term.cursor_row() != video.cursor_row() || term.cursor_col() != video.cursor_col())) {
         return ::testing::AssertionFailure()
-               << "cursor at " << pos.row << "," << pos.col << ", expected " << video.cursor_row()
-               << "," << video.cursor_col();
+               << "cursor at " << term.cursor_row() << "," << term.cursor_col() << ", expected "
+               << video.cursor_row() << "," << video.cursor_col();
     }
     if (term.lines_scrolled_off() != 0) {
         return ::testing::AssertionFailure() << "the terminal scrolled";
@@ -260,7 +198,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
             ScreenWriter writer(utf8);
             std::string out = writer.update(video);
             EXPECT_EQ(out, c.expected) << c.name << (utf8 ? " (UTF-8)" : " (ASCII)");
-            Terminal term(kRows, kCols);
+            ScreenReader term(kRows, kCols);
             term.feed(out);
             EXPECT_TRUE(shows(term, video, utf8)) << c.name;
         }
@@ -420,7 +358,7 @@ TEST(ScreenWriterTest, ChangesCostOnlyWhatDiffers) {
         Video video;
         c.before(video);
         ScreenWriter writer(false);
-        Terminal term(kRows, kCols);
+        ScreenReader term(kRows, kCols);
         term.feed(writer.update(video));
         c.change(video);
         std::string out = writer.update(video);
@@ -451,7 +389,7 @@ TEST(ScreenWriterTest, ShowsEveryByteAsItsGlyph) {
         ScreenWriter writer(utf8);
         std::string out = writer.update(video);
         EXPECT_TRUE(well_formed(out, utf8)) << (utf8 ? "UTF-8" : "ASCII");
-        Terminal term(kRows + 5, kCols + 20);
+        ScreenReader term(kRows + 5, kCols + 20);
         term.feed(out);
         EXPECT_TRUE(shows(term, video, utf8)) << (utf8 ? "UTF-8" : "ASCII");
     }
@@ -487,7 +425,7 @@ TEST(ScreenWriterTest, FillingTheWholeScreenDoesNotScroll) {
     video.write_char_attr('#', kHighlightAttr, kRows * kCols);
     video.set_cursor(kRows - 1, kCols - 1);
     ScreenWriter writer(true);
-    Terminal term(kRows, kCols);
+    ScreenReader term(kRows, kCols);
     term.feed(writer.update(video));
     EXPECT_TRUE(shows(term, video, true));
 }
@@ -526,7 +464,7 @@ TEST_P(ScreenWriterRandomTest, TerminalShowsTheVideoAfterEveryUpdate) {
 
     Video video;
     ScreenWriter writer(param.utf8);
-    Terminal term(param.term_rows, param.term_cols);
+    ScreenReader term(param.term_rows, param.term_cols);
     for (int round = 0; round < 400; ++round) {
         int ops = 1 + pick(6);
         for (int op = 0; op < ops; ++op) {

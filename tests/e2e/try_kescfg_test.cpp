@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/seen_texts.h"
+#include "tests/support/temp_folder.h"
 
 namespace e2e {
 namespace {
@@ -21,34 +22,23 @@ namespace fs = std::filesystem;
 constexpr int kBuildMs = 600000;  // the first run builds kescfg
 constexpr int kWaitMs = 20000;
 constexpr int kPromptRow = 3;  // 0-based: PROMPT= is the fourth value of the Equipment Menu
-constexpr char kBanner[] = "KESTRA CONFIG PROGRAM  Version 2.13";
-constexpr char kExamplePrompt[] = "PROMPT=INSERT KESTRA DISK IN DRIVE A:";
+using seen::kExamplePrompt;
 
 // The source tree without its build folders, as a fresh clone has it.
 class SourceCopy {
 public:
     SourceCopy() {
-        std::string pattern = (fs::temp_directory_path() / "try-kescfg-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
         for (const fs::directory_entry& entry : fs::directory_iterator(SOURCE_DIR)) {
             std::string name = entry.path().filename().string();
             if (name == "build" || name == ".git") continue;
-            fs::copy(entry.path(), dir_ / name,
+            fs::copy(entry.path(), root() / name,
                      fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         }
     }
-    ~SourceCopy() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    SourceCopy(const SourceCopy&) = delete;
-    SourceCopy& operator=(const SourceCopy&) = delete;
-
-    const fs::path& root() const { return dir_; }
+    const fs::path& root() const { return folder_.path(); }
 
 private:
-    fs::path dir_;
+    support::TempFolder folder_{"try-kescfg"};
 };
 
 class TryKescfg : public ::testing::Test {
@@ -62,13 +52,15 @@ protected:
         o.env.insert(o.env.end(), extra_env.begin(), extra_env.end());
         session_ = std::make_unique<PtySession>(o);
         PtySession& s = *session_;
-        EXPECT_TRUE(s.wait_until([&] { return s.row_text(18) == kBanner; }, wait_ms)) << dump(s);
+        EXPECT_TRUE(s.wait_until(
+            [&] { return s.row_text(seen::zero_based::kBannerRow) == seen::kBanner; }, wait_ms))
+            << dump(s);
         return s;
     }
 
     void quit(PtySession& s) {
         s.send(xterm_f(1));
-        EXPECT_TRUE(s.wait_for_text("Press enter to exit", kWaitMs)) << dump(s);
+        EXPECT_TRUE(s.wait_for_text(seen::kQuitPrompt, kWaitMs)) << dump(s);
         s.send("\r");
         std::optional<ExitStatus> end = s.wait_exit(kWaitMs);
         ASSERT_TRUE(end.has_value()) << dump(s);
@@ -85,7 +77,7 @@ TEST_F(TryKescfg, KeepsWhatWasSavedAndStartsAgainFromTheExampleWhenAsked) {
 
     // F9 PROMPT: Esc clears the offered value; then SAVE under the offered name, replacing it.
     s.send(xterm_f(9));
-    ASSERT_TRUE(s.wait_for_text("Enter the prompt", kWaitMs)) << dump(s);
+    ASSERT_TRUE(s.wait_for_text(seen::kPromptEntry, kWaitMs)) << dump(s);
     s.send("\x1b");
     s.settle();  // an Esc with a letter close behind it would be Alt and the letter
     s.send("swap disks\r");
@@ -95,9 +87,9 @@ TEST_F(TryKescfg, KeepsWhatWasSavedAndStartsAgainFromTheExampleWhenAsked) {
     s.send(xterm_f(8));
     ASSERT_TRUE(s.wait_for_text("KESTRA", kWaitMs)) << dump(s);
     s.send("\r");
-    ASSERT_TRUE(s.wait_for_text("FILE ALREADY EXISTS", kWaitMs)) << dump(s);
+    ASSERT_TRUE(s.wait_for_text(seen::kOverwrite, kWaitMs)) << dump(s);
     s.send(" ");
-    ASSERT_TRUE(s.wait_for_text("ENTER FUNCTION NUMBER", kWaitMs)) << dump(s);
+    ASSERT_TRUE(s.wait_for_text(seen::kMenuPrompt, kWaitMs)) << dump(s);
     quit(s);
 
     PtySession& again = start();

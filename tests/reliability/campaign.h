@@ -7,25 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <utility>
+
+#include "tests/support/read_file.h"
 
 namespace reliability {
 
 inline constexpr std::uint64_t kDefaultSeed = 20261222;
 
-// The titles of the seven menus, as row 20 shows them.
-inline constexpr std::string_view kMenuTitles[] = {
-    "Equipment Menu", "File Menu",           "Configuration Menu",    "Title Block Menu",
-    "Library Menu",   "Library Menu Part 2", "Bill of Materials Menu"};
-
 // The bundled example configuration, which the campaigns start from.
 inline std::string example_config() {
-    std::ifstream in(EXAMPLE_CONFIG, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return support::read_file(EXAMPLE_CONFIG);
 }
 
 inline std::uint64_t campaign_seed() {

@@ -20,8 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/reliability/campaign.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/read_file.h"
+#include "tests/support/seen_texts.h"
+#include "tests/support/temp_folder.h"
 
 namespace reliability {
 namespace {
@@ -31,37 +34,27 @@ using e2e::dump;
 using e2e::left_clean;
 using e2e::PtySession;
 using e2e::xterm_f;
+using seen::kCycle;
+using seen::kDeviceError;
+using seen::kMenuPrompt;
+using seen::kNamePrompt;
+using seen::kOverwrite;
+using seen::kPromptEntry;
+using seen::zero_based::kInputRow;
+using seen::zero_based::kPromptRow;
+using seen::zero_based::kTitleRow;
+using seen::zero_based::kWarningRow;
+using support::read_file;
 
 // Generous, so that a loaded machine makes a trial slower, never failing.
 constexpr int kWaitMs = 20000;
 constexpr long kCiTrials = 100;
 
-constexpr int kRows = 25;
-constexpr int kCols = 80;
-
-// Rows of the screen, 0-based.
-constexpr int kPromptValueRow = 3;  // "PROMPT=" on the Equipment Menu
-constexpr int kTitleRow = 19;
-constexpr int kWarningRow = 22;
-constexpr int kPromptRow = 23;
-constexpr int kInputRow = 24;
-
-constexpr char kMenuPrompt[] = "ENTER FUNCTION NUMBER";
-constexpr char kNamePrompt[] =
-    "Enter directory path (if required) and config file (no CFG extension)";
-constexpr char kPromptEntry[] = "Enter the prompt -  floppy disk-based systems only";
-constexpr char kOverwrite[] =
-    "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key";
-constexpr char kDeviceError[] = "DEVICE ERROR: ENTER Retry, Ignore, Abort";
+constexpr int kPromptValueRow = 3;  // 0-based: "PROMPT=" on the Equipment Menu
 constexpr char kOldPromptLine[] = "PROMPT=INSERT KESTRA DISK IN DRIVE A:\r\n";
 
 constexpr char kEsc[] = "\x1b";
 constexpr char kCtrlC[] = "\x03";
-
-// The menus that F10 leads to from the Equipment Menu, in the order of the cycle.
-constexpr const char* kCycle[] = {"Equipment Menu",      "Configuration Menu",
-                                  "Title Block Menu",    "Library Menu",
-                                  "Library Menu Part 2", "Bill of Materials Menu"};
 
 // The inputs reached from the Equipment Menu, by the keys that open them and their prompt.
 struct Input {
@@ -70,12 +63,12 @@ struct Input {
     const char* prompt;
 };
 const Input kInputs[] = {
-    {"print_path", xterm_f(3), "Enter path name of printer driver."},
+    {"print_path", xterm_f(3), seen::kPrinterPathPrompt},
     {"load_name", xterm_f(6), kNamePrompt},
     {"save_name", xterm_f(8), kNamePrompt},
     {"prompt_entry", xterm_f(9), kPromptEntry},
     {"panx_entry", "\x1b[21~\x1bOR", "Enter KESTRIX's X panning rate,  0-19"},
-    {"quit_confirmation", xterm_f(1), "Press enter to exit, FUNCTION key to remain"},
+    {"quit_confirmation", xterm_f(1), seen::kQuitPrompt},
 };
 
 // Keys that may follow before the Ctrl-C: none of them saves, loads or quits.
@@ -85,11 +78,6 @@ const std::vector<std::string> kInputKeys = {"q",    "Z",      "4",      "\\",  
 
 enum State { kMenu, kInput, kSave, kDeviceErrorPrompt, kStates };
 constexpr const char* kStateNames[kStates] = {"menu", "input", "save", "device_error"};
-
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string upper(std::string text) {
     for (char& ch : text) {
@@ -103,22 +91,12 @@ std::string upper(std::string text) {
 class Scratch {
 public:
     explicit Scratch(const std::string& example) {
-        std::string pattern = fs::temp_directory_path() / "kescfg-ctrl-c-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
         fs::create_directory(work());
         std::ofstream(work() / "KESTRA.CFG", std::ios::binary) << example;
         std::ofstream(work() / "OTHER.CFG", std::ios::binary) << example;
     }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    fs::path work() const { return root_ / "work"; }
-    fs::path failure_log() const { return root_ / "eio.log"; }
+    fs::path work() const { return root_.path() / "work"; }
+    fs::path failure_log() const { return root_.path() / "eio.log"; }
     std::size_t failures_made() const {
         std::error_code e;
         std::uintmax_t n = fs::file_size(failure_log(), e);
@@ -126,7 +104,7 @@ public:
     }
 
 private:
-    fs::path root_;
+    support::TempFolder root_{"kescfg-ctrl-c"};
 };
 
 // What the file may hold when the program has ended.
@@ -164,7 +142,7 @@ public:
         session_ = &s;
 
         Expect expect;
-        bool reached = reach([&] { return at_menu("Equipment Menu") && example_loaded(); },
+        bool reached = reach([&] { return at_menu(seen::kEquipmentMenu) && example_loaded(); },
                              "the Equipment Menu with the example loaded");
         if (reached) {
             switch (state) {
@@ -219,9 +197,7 @@ private:
         return s.row_text(kTitleRow) == title && s.row_text(kPromptRow) == kMenuPrompt &&
                !s.cursor_visible();
     }
-    bool example_loaded() const {
-        return session_->row_text(0) == "PRINT=C:\\KESTRA\\DRV\\PD04.DRV";
-    }
+    bool example_loaded() const { return session_->row_text(0) == seen::kExamplePrint; }
 
     // Some further keys, each sent alone, and a pause of up to 4 ms, both at random; then
     // Ctrl-C.
@@ -255,7 +231,7 @@ private:
             if (!reach([&] { return session_->row_text(kInputRow).empty(); }, "an empty name"))
                 return false;
             session_->send("other\r");
-            if (!reach([&] { return at_menu("File Menu"); }, "the File Menu")) return false;
+            if (!reach([&] { return at_menu(seen::kFileMenu); }, "the File Menu")) return false;
         } else {
             const char* title = kCycle[target % std::size(kCycle)];
             desc_ << " f10s=" << target << " menu=" << title;
@@ -297,7 +273,7 @@ private:
         s.send(text + "\r");
         if (!reach(
                 [&] {
-                    return at_menu("Equipment Menu") &&
+                    return at_menu(seen::kEquipmentMenu) &&
                            s.row_text(kPromptValueRow) == "PROMPT=" + upper(text);
                 },
                 "the new PROMPT= value"))
@@ -353,9 +329,12 @@ private:
         for (int i = 1; i <= f.retries; ++i) {
             s.send(coin() ? "r" : "R");
             bool last = f.transient && i == f.retries;
-            if (last &&
-                !reach([&] { return at_menu("Equipment Menu") && s.row_text(kWarningRow).empty(); },
-                       "the menu after a retry that worked"))
+            if (last && !reach(
+                            [&] {
+                                return at_menu(seen::kEquipmentMenu) &&
+                                       s.row_text(kWarningRow).empty();
+                            },
+                            "the menu after a retry that worked"))
                 return false;
             if (!last && !reach([&] { return prompt_after(static_cast<std::size_t>(i) + 1); },
                                 "the prompt again after a retry"))
@@ -381,7 +360,7 @@ private:
             problem("the terminal settings differ from those of the start");
         if (!left_clean(s)) problem("the screen is not left blank with the cursor top left");
 
-        std::string now = read_bytes(dir_.work() / "KESTRA.CFG");
+        std::string now = read_file(dir_.work() / "KESTRA.CFG");
         bool kept = now == example_;
         saved_ = !kept && now == new_bytes_;
         if (!(kept && expect.may_keep) && !(saved_ && expect.may_save)) {
@@ -392,7 +371,7 @@ private:
                     (expect.may_keep ? "" : ", where the save went through") +
                     (expect.may_save ? "" : ", where nothing was saved"));
         }
-        if (read_bytes(dir_.work() / "OTHER.CFG") != example_) problem("OTHER.CFG changed");
+        if (read_file(dir_.work() / "OTHER.CFG") != example_) problem("OTHER.CFG changed");
         std::set<std::string> names;
         for (const fs::directory_entry& e : fs::directory_iterator(dir_.work()))
             names.insert(e.path().filename().string());
@@ -423,7 +402,7 @@ private:
 
 TEST(CtrlC, EndsWithCodeOneTheTerminalRestoredAndTheFileWhole) {
     Campaign c("ctrl_c", kCiTrials);
-    const std::string example = read_bytes(EXAMPLE_CONFIG);
+    const std::string example = read_file(EXAMPLE_CONFIG);
     ASSERT_NE(example.find(kOldPromptLine), std::string::npos);
     long per_state[kStates] = {};
     long saves_through = 0;  // of the trials in state save, those that found the new bytes

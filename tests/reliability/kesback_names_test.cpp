@@ -2,32 +2,29 @@
 // scratch folder: without COMSPEC, starting recording kespass and back programs from PATH, and
 // through a recording interpreter named by COMSPEC. The recorders write every argument they receive
 // to a file of its own, so that each is compared byte for byte, blanks and newlines included.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/reliability/campaign.h"
-
-extern char** environ;
+#include "tests/support/read_file.h"
+#include "tests/support/run_to_end.h"
+#include "tests/support/seen_texts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using support::read_file;
 
-constexpr std::string_view kBanner = "KESTRA BACK ANNOTATOR  Version 2.12\n\n";
+constexpr std::string_view kBanner = seen::kKesbackBanner;
 constexpr std::string_view kInterpreterActive = "<>|&^\"%";  // refused, as are control bytes
 constexpr std::string_view kShellPlain = "_./:-+,=@%";       // as letters, digits: no shell acts
 
@@ -239,13 +236,6 @@ struct Result {
     std::vector<std::string> strays;  // files that appeared, changed or went
 };
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Writes each argument to $KES_REC/K.I for the K-th program run and its I-th argument, and the
 // program's own name to K.program; then ends as `ends` says.
 std::string recorder(const std::string& program, const std::string& ends) {
@@ -265,9 +255,6 @@ std::string recorder(const std::string& program, const std::string& ends) {
 class Scratch {
 public:
     Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "kesback_names.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
         for (const char* dir : {"work", "bin", "rec"}) fs::create_directory(root_ / dir);
         for (const std::string_view file : kDrawings) {
             std::ofstream(root_ / "work" / file) << kDrawingText;
@@ -277,19 +264,10 @@ public:
         script("comspec", recorder("comspec",
                                    "case \"$2\" in kespass*) exit \"$KES_KESPASS_STATUS\";; esac\n"
                                    "exit \"$KES_BACK_STATUS\""));
-        for (char** e = environ; *e != nullptr; ++e) {
-            std::string_view var = *e;
-            if (!var.starts_with("COMSPEC=") && !var.starts_with("PATH=") &&
-                !var.starts_with("KES_")) {
-                env_.emplace_back(var);
-            }
-        }
+        env_ = support::environment_without({"COMSPEC=", "PATH=", "KES_"});
         env_.push_back("PATH=" + (root_ / "bin").string() + ":/usr/bin:/bin");
         env_.push_back("KES_REC=" + (root_ / "rec").string());
     }
-    ~Scratch() { fs::remove_all(root_); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
 
     Result run(const std::string& name, const std::vector<std::string>& words, bool comspec,
                int kespass_status, int back_status) {
@@ -297,37 +275,17 @@ public:
         env.push_back("KES_KESPASS_STATUS=" + std::to_string(kespass_status));
         env.push_back("KES_BACK_STATUS=" + std::to_string(back_status));
         if (comspec) env.push_back("COMSPEC=" + (root_ / "comspec").string());
-        std::vector<std::string> args = {KESBACK_PATH, name};
-        args.insert(args.end(), words.begin(), words.end());
-
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string work = (root_ / "work").string();
-        std::string out = (root_ / "out").string();
-        std::string err = (root_ / "err").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) throw std::runtime_error("cannot start kesback");
-        int status = 0;
-        waitpid(pid, &status, 0);
-
+        support::Run run;
+        run.argv = {KESBACK_PATH, name};
+        run.argv.insert(run.argv.end(), words.begin(), words.end());
+        run.env = env;
+        run.cwd = (root_ / "work").string();
+        run.stdout_file = (root_ / "out").string();
+        run.stderr_file = (root_ / "err").string();
         Result r;
-        if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-        r.out = read_file(out);
-        r.err = read_file(err);
+        r.status = support::run_to_end(run).exit_code();
+        r.out = read_file(run.stdout_file);
+        r.err = read_file(run.stderr_file);
         collect(r);
         return r;
     }
@@ -389,7 +347,8 @@ private:
         }
     }
 
-    fs::path root_;
+    support::TempFolder folder_{"kesback_names"};
+    const fs::path root_ = folder_.path();
     std::vector<std::string> env_;
 };
 

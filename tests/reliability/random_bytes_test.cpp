@@ -15,14 +15,15 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/reliability/campaign.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/seen_texts.h"
 #include "tests/support/work_dir.h"
 
 namespace {
 
 using reliability::example_config;
-using reliability::kMenuTitles;
+using seen::kMenuTitles;
 
 using e2e::dump;
 using e2e::kXtermFKeys;
@@ -32,12 +33,12 @@ using e2e::xterm_f;
 constexpr int kChunksPerTrial = 4;
 constexpr int kWaitMs = 20000;  // generous: a loaded machine makes a trial slower, never failing
 
-constexpr int kTitleRow = 19;
-constexpr int kPromptRow = 23;
-constexpr char kMenuPrompt[] = "ENTER FUNCTION NUMBER";
-constexpr char kQuitPrompt[] = "Press enter to exit, FUNCTION key to remain";
+using seen::kMenuPrompt;
+using seen::kQuitPrompt;
 // The printer and graphics lists, whose number line (asked on row 24 or 23) ignores the F-keys.
-constexpr char kNumberPrompt[] = "Select number of";
+using seen::kNumberPrompt;
+using seen::zero_based::kPromptRow;
+using seen::zero_based::kTitleRow;
 
 class Bytes {
 public:

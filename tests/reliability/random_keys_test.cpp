@@ -23,12 +23,13 @@
 #include "platform/video.h"
 #include "tests/reliability/campaign.h"
 #include "tests/support/scripted.h"
+#include "tests/support/seen_texts.h"
 #include "tests/support/work_dir.h"
 
 namespace {
 
 using reliability::example_config;
-using reliability::kMenuTitles;
+using seen::kMenuTitles;
 
 using kescfg::Editor;
 using kescfg::kParamCount;
@@ -142,7 +143,7 @@ private:
 
         std::string title;
         for (int c = 0; c < platform::kCols; ++c)
-            title += static_cast<char>(video_->cell(19, c).ch);
+            title += static_cast<char>(video_->cell(seen::zero_based::kTitleRow, c).ch);
         title.erase(title.find_last_not_of(' ') + 1);
         for (std::string_view known : kMenuTitles)
             if (title == known) titles_.insert(title);

@@ -1,6 +1,6 @@
 // Runs a program under a pseudo-terminal of a given size, as a user's terminal would, and shows
-// what it writes through a real terminal emulator (libvterm): cells, colours, cursor. Used by
-// the end-to-end tests and the benchmarks.
+// what it writes through a terminal emulator (the screen reader): cells, colours, cursor. Used
+// by the end-to-end tests, the reliability campaigns and the benchmarks.
 #pragma once
 
 #include <sys/types.h>
@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "tests/support/screen_reader.h"
 
 namespace e2e {
+
+using support::ScreenCell;
 
 // What xterm sends for F1 to F10.
 inline constexpr const char* kXtermFKeys[] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
@@ -39,14 +40,14 @@ struct PtyOptions {
     // foreground, under a parent in the same session, so that SIGTSTP really stops it. Without
     // it the program leads its own session, and the kernel drops stop signals sent to it.
     bool job_control = false;
-};
-
-struct ScreenCell {
-    std::u32string text;  // the character(s) in the cell; empty for an untouched blank
-    // As seen: palette index, -1 for the terminal's default, -2 for a direct (RGB) colour;
-    // reverse video already applied.
-    int fg = -1;
-    int bg = -1;
+    // False: the program starts in a session of its own without a controlling terminal, so that
+    // the pty is no more than the standard files that are on it.
+    bool controlling_terminal = true;
+    // Standard files taken from a file instead of the pty: input read from the named file,
+    // output and error written to it, created or emptied first. Empty: the pty.
+    std::string stdin_file;
+    std::string stdout_file;
+    std::string stderr_file;
 };
 
 struct ExitStatus {
@@ -75,11 +76,14 @@ public:
     const std::string& output() const { return output_; }
 
     // The emulator's screen, 0-based row and column.
-    ScreenCell cell(int row, int col) const;
-    std::string row_text(int row) const;  // UTF-8, trailing blanks removed
-    int cursor_row() const;
-    int cursor_col() const;
-    bool cursor_visible() const { return cursor_visible_; }
+    const support::ScreenReader& screen() const { return screen_; }
+    ScreenCell cell(int row, int col) const { return screen_.cell(row, col); }
+    std::string row_text(int row) const {
+        return screen_.row_text(row);
+    }  // trailing blanks removed
+    int cursor_row() const { return screen_.cursor_row(); }
+    int cursor_col() const { return screen_.cursor_col(); }
+    bool cursor_visible() const { return screen_.cursor_visible(); }
 
     // The terminal settings of the pty as the program sees them now, and as they were before it
     // started.
@@ -109,13 +113,9 @@ private:
     pid_t pid_ = -1;    // the program
     pid_t child_ = -1;  // the process to wait for: the program, or its parent under job control
     termios initial_settings_{};
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
+    support::ScreenReader screen_;
     std::string output_;
-    std::string replies_;  // what the emulator answers, to be written back as terminal input
-    bool cursor_visible_ = true;
     std::optional<ExitStatus> status_;
-    friend struct PtyCallbacks;
 };
 
 // True when two terminal settings are the same as `stty -g` would print them.

@@ -1,39 +1,28 @@
 // The real kesback, run in a scratch folder: through a recording interpreter named by COMSPEC,
 // which logs the arguments it is given, and without COMSPEC, starting stand-in kespass and back
 // programs from PATH, which log theirs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/read_file.h"
+#include "tests/support/run_to_end.h"
+#include "tests/support/seen_texts.h"
+#include "tests/support/temp_folder.h"
 
 namespace kesback {
 namespace {
 
 namespace fs = std::filesystem;
+using support::read_file;
 
-constexpr char kBanner[] = "KESTRA BACK ANNOTATOR  Version 2.12\n\n";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+constexpr const char* kBanner = seen::kKesbackBanner;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -65,23 +54,15 @@ struct Start {
 // A scratch folder, removed at the end, in which kesback runs with PATH leading to its bin/.
 class Scratch {
 public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "kesback_test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        fs::create_directory(dir_ / "bin");
-    }
-    ~Scratch() { fs::remove_all(dir_); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+    Scratch() { fs::create_directory(folder_.path() / "bin"); }
 
-    fs::path path(const std::string& name) const { return dir_ / name; }
-    bool has(const std::string& name) const { return fs::exists(dir_ / name); }
-    std::vector<std::string> log() const { return lines_of(read_file(dir_ / "log")); }
+    fs::path path(const std::string& name) const { return folder_.path() / name; }
+    bool has(const std::string& name) const { return fs::exists(folder_.path() / name); }
+    std::vector<std::string> log() const { return lines_of(read_file(folder_.path() / "log")); }
 
     // A file; name relative to the folder.
     fs::path write(const std::string& name, const std::string& text, fs::perms perms) const {
-        fs::path file = dir_ / name;
+        fs::path file = folder_.path() / name;
         std::ofstream(file) << text;
         fs::permissions(file, perms);
         return file;
@@ -105,65 +86,28 @@ public:
     }
 
     Result run(const Start& st) const {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            std::string_view var = *e;
-            if (!var.starts_with("COMSPEC=") && !var.starts_with("PATH=")) env.emplace_back(var);
-        }
-        env.push_back("PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin");
-        if (st.comspec) env.push_back("COMSPEC=" + *st.comspec);
-
-        std::vector<std::string> args = {KESBACK_PATH};
-        args.insert(args.end(), st.args.begin(), st.args.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        int pipe_fds[2] = {-1, -1};
-        if (st.out_to_pipe && pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-        std::string out_file = path("stdout").string();
-        std::string err_file = path("stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (st.out_to_pipe) {
-            posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-            posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        }
-        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) throw std::runtime_error("cannot start kesback");
+        support::Run run;
+        run.argv = {KESBACK_PATH};
+        run.argv.insert(run.argv.end(), st.args.begin(), st.args.end());
+        run.env = support::environment_without({"COMSPEC=", "PATH="});
+        run.env.push_back("PATH=" + (folder_.path() / "bin").string() + ":/usr/bin:/bin");
+        if (st.comspec) run.env.push_back("COMSPEC=" + *st.comspec);
+        run.cwd = folder_.path().string();
+        run.stdout_to_pipe = st.out_to_pipe;
+        run.stdout_file = path("stdout").string();
+        run.stderr_file = path("stderr").string();
+        support::Ended ended = support::run_to_end(run);
 
         Result r;
-        r.pid = pid;
-        if (st.out_to_pipe) {
-            close(pipe_fds[1]);
-            char buf[4096];
-            for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;)
-                r.out.append(buf, static_cast<std::size_t>(n));
-            close(pipe_fds[0]);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-        if (!st.out_to_pipe) r.out = read_file(out_file);
-        r.err = read_file(err_file);
+        r.pid = ended.pid;
+        r.status = ended.exit_code();
+        r.out = st.out_to_pipe ? ended.out : read_file(run.stdout_file);
+        r.err = read_file(run.stderr_file);
         return r;
     }
 
 private:
-    fs::path dir_;
+    support::TempFolder folder_{"kesback_test"};
 };
 
 TEST(Kesback, OptionWordsChooseTheCommandLines) {

@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,17 +6,14 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
-#include <utility>
-
-#include "platform/cp437.h"
 
 namespace e2e {
 
@@ -41,6 +38,8 @@ struct Launch {
     int slave;
     int report;
     bool job_control;
+    bool controlling_terminal;
+    const char* files[3];  // for standard input, output and error; nullptr: the pty
 };
 
 void write_report(int fd, Report::Kind kind, int value) {
@@ -100,9 +99,20 @@ void write_report(int fd, Report::Kind kind, int value) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig = 1; sig < NSIG; ++sig) std::signal(sig, SIG_DFL);
-    if (setsid() < 0 || ioctl(l.slave, TIOCSCTTY, 0) < 0) fail_child(l.report);
+    if (setsid() < 0) fail_child(l.report);
+    if (l.controlling_terminal && ioctl(l.slave, TIOCSCTTY, 0) < 0) fail_child(l.report);
     for (int fd = 0; fd < 3; ++fd) {
-        if (dup2(l.slave, fd) < 0) fail_child(l.report);
+        if (l.files[fd] == nullptr) {
+            if (dup2(l.slave, fd) < 0) fail_child(l.report);
+            continue;
+        }
+        int flags = fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+        int file = open(l.files[fd], flags, 0600);
+        if (file < 0) fail_child(l.report);
+        if (file != fd) {
+            if (dup2(file, fd) < 0) fail_child(l.report);
+            close(file);
+        }
     }
     if (l.slave > 2) close(l.slave);
     close(l.master);
@@ -122,40 +132,16 @@ int remaining_ms(Clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
-int palette_index(const VTermColor& c, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-    return -2;
+// A standard file's name for the child, or nullptr for the pty.
+const char* file_or_pty(const std::string& name) {
+    return name.empty() ? nullptr : name.c_str();
 }
-
-// libvterm marks the right half of a double-width character with this in chars[0].
-constexpr std::uint32_t kWideRightHalf = 0xFFFFFFFF;
 
 constexpr int kStartTimeoutMs = 10000;
 
 }  // namespace
 
-struct PtyCallbacks {
-    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) {
-            static_cast<PtySession*>(user)->cursor_visible_ = val->boolean != 0;
-        }
-        return 1;
-    }
-    static void output(const char* bytes, std::size_t len, void* user) {
-        static_cast<PtySession*>(user)->replies_.append(bytes, len);
-    }
-    static const VTermScreenCallbacks& screen() {
-        static const VTermScreenCallbacks callbacks = [] {
-            VTermScreenCallbacks c{};
-            c.settermprop = settermprop;
-            return c;
-        }();
-        return callbacks;
-    }
-};
-
-PtySession::PtySession(const PtyOptions& options) {
+PtySession::PtySession(const PtyOptions& options) : screen_(options.rows, options.cols) {
     if (options.argv.empty()) throw std::invalid_argument("PtySession: no program given");
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(options.rows);
@@ -167,14 +153,6 @@ PtySession::PtySession(const PtyOptions& options) {
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     tcgetattr(slave_, &initial_settings_);
-
-    vt_ = vterm_new(options.rows, options.cols);
-    vterm_set_utf8(vt_, 1);
-    vterm_output_set_callback(vt_, PtyCallbacks::output, this);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_set_callbacks(screen_, &PtyCallbacks::screen(), this);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
 
     std::vector<std::string> argv_texts = options.argv;
     std::vector<std::string> env_texts = options.env;
@@ -192,7 +170,10 @@ PtySession::PtySession(const PtyOptions& options) {
                   master_,
                   slave_,
                   report[1],
-                  options.job_control};
+                  options.job_control,
+                  options.controlling_terminal,
+                  {file_or_pty(options.stdin_file), file_or_pty(options.stdout_file),
+                   file_or_pty(options.stderr_file)}};
     child_ = fork();
     if (child_ == 0) run_child(launch);
     close(report[1]);
@@ -248,9 +229,6 @@ void PtySession::release() {
             reap(0);
         }
     }
-    if (vt_ != nullptr) vterm_free(vt_);
-    vt_ = nullptr;
-    screen_ = nullptr;
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
     master_ = slave_ = -1;
@@ -286,14 +264,14 @@ std::size_t PtySession::pump(int timeout_ms) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         output_.append(buf, static_cast<std::size_t>(n));
-        vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
         total += static_cast<std::size_t>(n);
     }
     // Answers to the program's queries go back as a terminal sends them; whatever does not
     // fit into the pty at once is dropped rather than waited for.
-    if (!replies_.empty()) {
-        [[maybe_unused]] ssize_t n = write(master_, replies_.data(), replies_.size());
-        replies_.clear();
+    std::string replies = screen_.take_replies();
+    if (!replies.empty()) {
+        [[maybe_unused]] ssize_t n = write(master_, replies.data(), replies.size());
     }
     return total;
 }
@@ -322,63 +300,12 @@ bool PtySession::wait_until(const std::function<bool()>& done, int timeout_ms) {
 bool PtySession::wait_for_text(const std::string& text, int timeout_ms) {
     return wait_until(
         [&] {
-            int rows = 0;
-            int cols = 0;
-            vterm_get_size(vt_, &rows, &cols);
-            for (int r = 0; r < rows; ++r) {
+            for (int r = 0; r < screen_.rows(); ++r) {
                 if (row_text(r).find(text) != std::string::npos) return true;
             }
             return false;
         },
         timeout_ms);
-}
-
-ScreenCell PtySession::cell(int row, int col) const {
-    ScreenCell out;
-    int rows = 0;
-    int cols = 0;
-    vterm_get_size(vt_, &rows, &cols);
-    if (row < 0 || row >= rows || col < 0 || col >= cols) return out;
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-        if (c.chars[i] == kWideRightHalf) break;
-        out.text += static_cast<char32_t>(c.chars[i]);
-    }
-    out.fg = palette_index(c.fg, true);
-    out.bg = palette_index(c.bg, false);
-    if (c.attrs.reverse) std::swap(out.fg, out.bg);
-    return out;
-}
-
-std::string PtySession::row_text(int row) const {
-    int rows = 0;
-    int cols = 0;
-    vterm_get_size(vt_, &rows, &cols);
-    std::string out;
-    for (int col = 0; col < cols; ++col) {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-        if (c.chars[0] == kWideRightHalf) continue;
-        if (c.chars[0] == 0) out += ' ';
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-            platform::cp437::append_utf8(out, static_cast<char32_t>(c.chars[i]));
-        }
-    }
-    out.erase(out.find_last_not_of(' ') + 1);
-    return out;
-}
-
-int PtySession::cursor_row() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return pos.row;
-}
-
-int PtySession::cursor_col() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return pos.col;
 }
 
 termios PtySession::settings() const {
@@ -388,7 +315,7 @@ termios PtySession::settings() const {
 }
 
 void PtySession::resize(int rows, int cols) {
-    vterm_set_size(vt_, rows, cols);
+    screen_.resize(rows, cols);
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
