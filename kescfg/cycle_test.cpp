@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/cycle_run.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -16,15 +17,15 @@ TEST(FirstMenu, ChosenByTheCommandLine) {
         const char* title;
     };
     const Case cases[] = {
-        {{}, "Equipment Menu"},
-        {{"KESTRA"}, "Equipment Menu"},
-        {{"c:\\cfg\\mykestra"}, "Equipment Menu"},
-        {{"/home/u/Kestra"}, "Equipment Menu"},
-        {{"OTHER"}, "File Menu"},
-        {{"KESTR"}, "File Menu"},
-        {{"KESTRA.CFG"}, "File Menu"},
-        {{"OTHER", "MORE"}, "Equipment Menu"},
-        {{"A", "B", "C"}, "Equipment Menu"},
+        {{}, seen::kEquipmentMenu},
+        {{"KESTRA"}, seen::kEquipmentMenu},
+        {{"c:\\cfg\\mykestra"}, seen::kEquipmentMenu},
+        {{"/home/u/Kestra"}, seen::kEquipmentMenu},
+        {{"OTHER"}, seen::kFileMenu},
+        {{"KESTR"}, seen::kFileMenu},
+        {{"KESTRA.CFG"}, seen::kFileMenu},
+        {{"OTHER", "MORE"}, seen::kEquipmentMenu},
+        {{"A", "B", "C"}, seen::kEquipmentMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : std::string(c.args[0]));
@@ -42,16 +43,16 @@ TEST(FirstMenu, LaterPassesChooseByTheCurrentName) {
     start(to_equipment, {"OTHER"},
           fkey(6) + esc() + keys("c:\\kestra") + enter() + enter() + next_pass());
     EXPECT_EQ(to_equipment.ed.current_name.view(), "C:\\KESTRA");
-    EXPECT_EQ(to_equipment.text(20), "Equipment Menu");
+    EXPECT_EQ(to_equipment.text(20), seen::kEquipmentMenu);
 
     Rig to_file;
     start(to_file, {}, fkey(6) + esc() + keys("other") + enter() + enter() + next_pass());
-    EXPECT_EQ(to_file.text(20), "File Menu");
+    EXPECT_EQ(to_file.text(20), seen::kFileMenu);
 }
 
 TEST(Cycle, NextLeadsThroughTheMenusInOrder) {
     Keys nexts;
-    for (const char* title : kPassTitles) {
+    for (const char* title : seen::kCycle) {
         Rig rig;
         start(rig, {}, nexts);
         EXPECT_EQ(rig.text(20), title);
@@ -59,7 +60,7 @@ TEST(Cycle, NextLeadsThroughTheMenusInOrder) {
     }
     Rig rig;
     start(rig, {}, nexts);
-    EXPECT_EQ(rig.text(20), kPassTitles[0]);
+    EXPECT_EQ(rig.text(20), seen::kCycle[0]);
 }
 
 TEST(MenuPass, NeverComesBackToOne) {

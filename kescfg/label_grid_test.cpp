@@ -8,6 +8,7 @@
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/files/file_menu.h"
 #include "kescfg/lists/list_menus.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -25,13 +26,13 @@ TEST(LabelGrid, EveryMenuKeyStandsWhereTheGridPutsIt) {
         int next_column;  // read from the label lines as users see them
     };
     const Case cases[] = {
-        {"Equipment Menu", equipment_menu, 65},
-        {"File Menu", file_menu, 65},
-        {"Configuration Menu", configuration_menu, 65},
-        {"Title Block Menu", title_block_menu, 65},
-        {"Library Menu", library_menu, 66},
-        {"Library Menu Part 2", library_menu_part2, 66},
-        {"Bill of Materials Menu", bom_menu, 63},
+        {seen::kEquipmentMenu, equipment_menu, 65},
+        {seen::kFileMenu, file_menu, 65},
+        {seen::kConfigurationMenu, configuration_menu, 65},
+        {seen::kTitleBlockMenu, title_block_menu, 65},
+        {seen::kLibraryMenu, library_menu, 66},
+        {seen::kLibraryMenuPart2, library_menu_part2, 66},
+        {seen::kBillOfMaterialsMenu, bom_menu, 63},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

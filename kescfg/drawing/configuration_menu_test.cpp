@@ -6,6 +6,7 @@
 #include "kescfg/drawing/drawing_menus.h"
 #include "tests/support/cycle_run.h"
 #include "tests/support/rig_test.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -14,8 +15,6 @@ constexpr char kLabels1[] =
     "WIDHR F1        PANX F3         PANY F5         RPTX F7         RPTY F9    ";
 constexpr char kLabels2[] =
     "DIAG F2         XY F4           CGRID F6        VGRID F8        NEXT F10   ";
-constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
-constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 
 using ConfigurationMenu = MenuTest<configuration_menu>;
 
@@ -28,12 +27,12 @@ TEST_F(ConfigurationMenu, PaintsItsScreen) {
                              "CGRID=V8", "VGRID=V9", "WIHDR=V10", "DIAG="};
     for (int r = 1; r <= 9; ++r) EXPECT_EQ(rig.text(r), values[r - 1]) << "row " << r;
     for (int r = 10; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
-    EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
-    EXPECT_EQ(rig.text(20), "Configuration Menu");
+    EXPECT_EQ(rig.text(19), seen::kBanner);
+    EXPECT_EQ(rig.text(20), seen::kConfigurationMenu);
     EXPECT_EQ(rig.row(21), kLabels1 + std::string(5, ' '));
     EXPECT_EQ(rig.row(22), kLabels2 + std::string(5, ' '));
     EXPECT_EQ(rig.text(23), "");
-    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.ed.menu_pass, 0);
@@ -136,11 +135,11 @@ TEST_F(ConfigurationMenu, NumberEntries) {
             EXPECT_EQ(rig.ed.params.get(c.option), c.stored);
             std::string shown = key + c.stored;
             EXPECT_EQ(rig.row(c.row), shown + std::string(80 - shown.size(), ' '));
-            EXPECT_EQ(rig.text(24), kPrompt);
+            EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         } else {
             EXPECT_EQ(rig.ed.params.get(c.option), before);
             EXPECT_EQ(rig.text(c.row), key + before);
-            EXPECT_EQ(rig.text(24), kIllegal);
+            EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
         }
         EXPECT_EQ(rig.others_changed(c.option), std::vector<std::string>{});
     }
@@ -165,7 +164,7 @@ TEST_F(ConfigurationMenu, RefusedNumberIsAskedAgainWithTheTextKept) {
                      .has_value());
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "19");
     EXPECT_EQ(rig.text(1), "PANX=19");
-    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.attr(21, 17), 0x07);
 
     // A function key leaves the refused entry with the value unchanged.
@@ -210,11 +209,11 @@ TEST_F(ConfigurationMenu, SwitchEntries) {
         if (c.stored != nullptr) {
             EXPECT_EQ(rig.ed.params.get(c.option), c.stored);
             EXPECT_EQ(rig.text(c.row), key + c.stored);
-            EXPECT_EQ(rig.text(24), kPrompt);
+            EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         } else {
             EXPECT_EQ(rig.ed.params.get(c.option), c.loaded);
             EXPECT_EQ(rig.text(c.row), key + c.loaded);
-            EXPECT_EQ(rig.text(24), kIllegal);
+            EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
         }
         EXPECT_EQ(rig.others_changed(c.option), std::vector<std::string>{});
     }
@@ -270,7 +269,7 @@ TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_FALSE(run(keys("abc5") + enter() + ext(platform::scan::kUp) +
                      ext(platform::scan::kShiftF1) + keys("x"))
                      .has_value());
-    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.others_changed(Param::kPanx), std::vector<std::string>{});
@@ -280,12 +279,12 @@ TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
 TEST(ConfigurationMenuInTheCycle, FollowsTheFirstMenuAndKeepsItsValues) {
     Rig rig;
     start(rig, {}, fkey(10) + fkey(7) + esc() + keys("-12") + enter());
-    EXPECT_EQ(rig.text(20), "Configuration Menu");
+    EXPECT_EQ(rig.text(20), seen::kConfigurationMenu);
     EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
     EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
 
     rig.run(fkey(10) + fkey(10), [&] { menu_cycle(rig.ed); });
-    EXPECT_EQ(rig.text(20), "Title Block Menu");
+    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
     EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
 }
 

@@ -6,6 +6,7 @@
 #include "kescfg/drawing/drawing_menus.h"
 #include "tests/support/cycle_run.h"
 #include "tests/support/rig_test.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -14,7 +15,6 @@ constexpr char kLabels1[] =
     "F1 F1           F3 F3           F5 F5           F7 F7                      ";
 constexpr char kLabels2[] =
     "F2 F2           F4 F4           F6 F6           F8 F8           NEXT F10   ";
-constexpr char kPrompt[] = "ENTER FUNCTION NUMBER";
 
 using TitleBlockMenu = MenuTest<title_block_menu>;
 
@@ -26,12 +26,12 @@ TEST_F(TitleBlockMenu, PaintsItsScreen) {
                              "F5=V15",        "F6=V16", "F7=V17", "F8="};
     for (int r = 1; r <= 8; ++r) EXPECT_EQ(rig.text(r), values[r - 1]) << "row " << r;
     for (int r = 9; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
-    EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
-    EXPECT_EQ(rig.text(20), "Title Block Menu");
+    EXPECT_EQ(rig.text(19), seen::kBanner);
+    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
     EXPECT_EQ(rig.row(21), kLabels1 + std::string(5, ' '));
     EXPECT_EQ(rig.row(22), kLabels2 + std::string(5, ' '));
     EXPECT_EQ(rig.text(23), "");
-    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.ed.menu_pass, 0);
@@ -74,7 +74,7 @@ TEST_F(TitleBlockMenu, EachKeyEditsItsField) {
         EXPECT_FALSE(run(fkey(c.key) + keys(" new") + enter()).has_value());
         EXPECT_EQ(rig.ed.params.get(c.field), old + " NEW");
         EXPECT_EQ(rig.text(c.key), word + "=" + old + " NEW");  // value row n for field Fn
-        EXPECT_EQ(rig.text(24), kPrompt);
+        EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_TRUE(rig.lit_cells().empty());
         EXPECT_EQ(rig.others_changed(c.field), std::vector<std::string>{});
     }
@@ -111,7 +111,7 @@ TEST_F(TitleBlockMenu, StoresWhatTheLineEditorGives) {
 TEST_F(TitleBlockMenu, F9DoesNothing) {
     for (const Keys& before : {Keys{}, fkey(1) + keys("AB")}) {
         EXPECT_FALSE(run(before + fkey(9)).has_value());
-        EXPECT_EQ(rig.text(24), kPrompt);
+        EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_EQ(rig.text(25), "");
         EXPECT_TRUE(rig.lit_cells().empty());
         EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
@@ -146,7 +146,7 @@ TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_FALSE(run(keys("abc1") + enter() + ext(platform::scan::kDown) +
                      ext(platform::scan::kAltF1) + keys("x"))
                      .has_value());
-    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.others_changed(Param::kF1), std::vector<std::string>{});
@@ -156,7 +156,7 @@ TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
 TEST(TitleBlockMenuInTheCycle, FollowsTheConfigurationMenu) {
     Rig rig;
     start(rig, {}, fkey(10) + fkey(10) + fkey(2) + keys("D-100") + enter());
-    EXPECT_EQ(rig.text(20), "Title Block Menu");
+    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
     EXPECT_EQ(rig.ed.params.get(Param::kF2), "D-100");
     EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
 }

@@ -5,6 +5,7 @@
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "tests/support/rig_test.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -15,7 +16,6 @@ constexpr char kPlotterRow23[] =
     "Enter plotter type, HI (Houston Instrument), HP (Hewlett-Packard)";
 constexpr char kPlotterRow24[] =
     "or RO (Roland/Taxan)  with optional comma and init string  (HI,V3)";
-constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 
 class EquipmentEntries : public RigTest {
 protected:
@@ -69,7 +69,7 @@ TEST_F(EquipmentEntries, PlotterNeedsHiHpOrRo) {
         } else {
             EXPECT_FALSE(result.has_value());
             EXPECT_EQ(value(Param::kPlotter), c.before);
-            EXPECT_EQ(rig.text(24), kIllegal);
+            EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
             // After one key press both prompt rows again, the refused text offered.
             std::string refused = rig.ed.edit_buf.view().data();
             run(enter_plotter, Param::kPlotter, c.before, c.typed + fkey(2));
@@ -124,7 +124,7 @@ TEST_F(EquipmentEntries, MouseRefusesMoreThanEightCharacters) {
     run(enter_mouse, Param::kMouse, "1,1", esc() + line("10,10,10"));
     EXPECT_EQ(value(Param::kMouse), "10,10,10");
     run(enter_mouse, Param::kMouse, "1,1", esc() + line("10,10,100"));
-    EXPECT_EQ(rig.text(24), kIllegal);
+    EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
     EXPECT_EQ(value(Param::kMouse), "1,1");
     run(enter_mouse, Param::kMouse, "1,1", esc() + line("10,10,100") + enter());
     EXPECT_EQ(rig.text(25), "10,10,100");

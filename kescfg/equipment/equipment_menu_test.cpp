@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/cycle_run.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -34,12 +35,12 @@ TEST(EquipmentMenu, Screen) {
         "",
         "",
         "",
-        "KESTRA CONFIG PROGRAM  Version 2.13",
-        "Equipment Menu",
+        seen::kBanner,
+        seen::kEquipmentMenu,
         "QUIT F1         PRINT F3        GRAPH F5        PLOTC F7        PROMPT F9",
         "MOUSE F2        PLOTTER F4      LOAD F6         SAVE F8         NEXT F10",
         "",
-        "ENTER FUNCTION NUMBER",
+        seen::kMenuPrompt,
         "",
     };
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.text(r), expected[r - 1]) << "row " << r;
@@ -54,7 +55,7 @@ TEST(EquipmentMenu, RepaintShowsTheMenuWithoutThePrompt) {
     rig.ed.screen.print_at(24, 1, "A PROMPT OF A LIST SCREEN", "", true);
     repaint_equipment_menu(rig.ed);
     EXPECT_EQ(rig.text(2), "GRAPH=EGA,7,1");
-    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
     EXPECT_EQ(rig.text(24), "");
     EXPECT_EQ(rig.ed.menu_pass, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "kescfg/equipment/equipment_actions.h"
 #include "tests/support/rig_test.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr char kNumberPrompt[] = "Select number of described entry and press the enter key. ";
 constexpr char kColourPrompt[] =
     "Enter color parameters seperated by commas and press the enter key.";
-constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 
 class GraphicsSelection : public RigTest {
 protected:
@@ -75,7 +75,7 @@ TEST_F(GraphicsSelection, StoresTheCodeAndTheColourPart) {
         EXPECT_EQ(graph(), c.stored);
         EXPECT_TRUE(rig.others_changed(Param::kGraph).empty());
         EXPECT_EQ(rig.text(2), "GRAPH=" + std::string(c.stored));  // the Equipment Menu again
-        EXPECT_EQ(rig.text(20), "Equipment Menu");
+        EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(GraphicsSelection, RefusedNumbersAskAgain) {
     for (const char* number : {"0", "17", "", "-1", "x8", "99999999999"}) {
         SCOPED_TRACE(number);
         run("EGA,1", line(number));
-        EXPECT_EQ(rig.text(24), kIllegal);
+        EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
         EXPECT_EQ(graph(), "EGA,1");
         run("EGA,1", line(number) + fkey(3));  // consumed whole
         EXPECT_EQ(rig.keyboard.remaining(), 0u);
@@ -101,7 +101,7 @@ TEST_F(GraphicsSelection, FunctionKeyAtTheColourPrompt) {
         EXPECT_EQ(run("EGA,7,1", line("10") + keys("9") + fkey(key)), function_key(key));
         EXPECT_EQ(graph(), "VGA");
         EXPECT_EQ(rig.text(2), "GRAPH=VGA");
-        EXPECT_EQ(rig.text(20), "Equipment Menu");
+        EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
         EXPECT_EQ(rig.text(23), "");
     }
 }
@@ -109,7 +109,7 @@ TEST_F(GraphicsSelection, FunctionKeyAtTheColourPrompt) {
 TEST_F(GraphicsSelection, ColourPartLongerThanThirteenIsRefused) {
     const Keys too_long = esc() + line("1234567890123");  // 14 with its comma
     run("EGA", line("8") + too_long);
-    EXPECT_EQ(rig.text(24), kIllegal);
+    EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
     EXPECT_EQ(graph(), "EGA");
     run("EGA", line("8") + too_long + enter());
     EXPECT_EQ(rig.text(24), kColourPrompt);

@@ -6,13 +6,13 @@
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "tests/support/rig_test.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
 
 constexpr char kPathPrompt[] = "Enter path name of printer driver.";
 constexpr char kNumberPrompt[] = "Select number of printer driver and press the enter key.";
-constexpr char kIllegal[] = "ILLEGAL ENTRY, PRESS ENTER";
 constexpr char kMissing[] = "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER";
 
 class PrinterSelection : public RigTest {
@@ -109,7 +109,7 @@ TEST_F(PrinterSelection, RefusedNumbersAskAgainOverTheList) {
     for (const char* number : refused) {
         Rig fresh;
         fresh.visit(select_printer, enter() + line(number));
-        EXPECT_EQ(fresh.text(24), kIllegal) << number;
+        EXPECT_EQ(fresh.text(24), seen::kIllegalEntry) << number;
         EXPECT_EQ(fresh.text(3), "1 > APPLE IMAGEWRITER NARROW") << number;
         // One whole key press, then the number prompt again.
         fresh.visit(select_printer, enter() + line(number) + fkey(3));
@@ -143,7 +143,7 @@ TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     // After a refused 25 an empty line is refused again.
     rig.ed.params[Param::kPrint].clear();
     run(enter() + line("25") + enter() + enter());
-    EXPECT_EQ(rig.text(24), kIllegal);
+    EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
     EXPECT_EQ(rig.ed.printer_selection.last_printer_number, 25);
     EXPECT_TRUE(rig.ed.params.get(Param::kPrint).empty());
 }
@@ -158,7 +158,7 @@ TEST_F(PrinterSelection, MissingDriverWarnsAndKeepsTheValue) {
     EXPECT_EQ(rig.keyboard.remaining(), 0u);
     EXPECT_EQ(rig.text(1), "PRINT=PD04.DRV");
     EXPECT_EQ(rig.text(2), "GRAPH=V1");
-    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
     EXPECT_EQ(rig.text(24), "");
 }
 
@@ -180,14 +180,14 @@ TEST_F(PrinterSelection, DriverFoundGivesNoWarning) {
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.path + line(c.number)), FunctionKey::kNone) << c.stored;
         EXPECT_EQ(print(), c.stored);
-        EXPECT_EQ(rig.text(20), "Equipment Menu") << c.stored;
+        EXPECT_EQ(rig.text(20), seen::kEquipmentMenu) << c.stored;
     }
 }
 
 TEST_F(PrinterSelection, DirectoryLongerThanSixtySevenCharactersIsRefused) {
     const std::string longest(66, 'D');  // 67 with its backslash
     run(esc() + line(longest + "D"));
-    EXPECT_EQ(rig.text(24), kIllegal);
+    EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
     run(esc() + line(longest + "D") + enter());
     EXPECT_EQ(rig.text(24), kPathPrompt);
     EXPECT_EQ(rig.text(25), longest + "D");  // offered again
@@ -205,7 +205,7 @@ TEST_F(PrinterSelection, PrintKeyOnTheEquipmentMenu) {
             [&] { run_menu(rig.ed, equipment_menu); });
     EXPECT_EQ(print(), "PD11.DRV");
     EXPECT_EQ(rig.text(1), "PRINT=PD11.DRV");
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_TRUE(rig.lit_cells().empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "kescfg/cycle.h"
 #include "tests/support/rig.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -110,14 +111,14 @@ TEST_F(ConfigFiles, AutomaticLoad) {
     };
     const std::string long_name(76, 'N');
     const Case cases[] = {
-        {{}, "KESTRA.CFG", "ENTER FUNCTION NUMBER", "PRINT=C:\\DRV\\PD04.DRV", "Equipment Menu"},
-        {{}, "kestra.cfg", "ENTER FUNCTION NUMBER", "PRINT=C:\\DRV\\PD04.DRV", "Equipment Menu"},
+        {{}, "KESTRA.CFG", seen::kMenuPrompt, "PRINT=C:\\DRV\\PD04.DRV", seen::kEquipmentMenu},
+        {{}, "kestra.cfg", seen::kMenuPrompt, "PRINT=C:\\DRV\\PD04.DRV", seen::kEquipmentMenu},
         {{"sub\\Kestra"},
          "sub/KESTRA.CFG",
-         "ENTER FUNCTION NUMBER",
+         seen::kMenuPrompt,
          "PRINT=C:\\DRV\\PD04.DRV",
-         "Equipment Menu"},
-        {{"other"}, "OTHER.CFG", "ENTER FUNCTION NUMBER", "", "File Menu"},
+         seen::kEquipmentMenu},
+        {{"other"}, "OTHER.CFG", seen::kMenuPrompt, "", seen::kFileMenu},
         {{}, "", "KESTRA.CFG  FILE NOT FOUND, PRESS ENTER", "", ""},
         {{"other"}, "", "other.CFG  FILE NOT FOUND, PRESS ENTER", "", ""},
         {{long_name}, "", "", "", ""},
@@ -140,8 +141,8 @@ TEST_F(ConfigFiles, AutomaticLoad) {
     }
     // After the message one whole key press, then the menu with the values as they were.
     start({}, fkey(3));
-    EXPECT_EQ(rig.text(20), "Equipment Menu");
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
 }
 
 TEST_F(ConfigFiles, LoadAsksForTheNameUntilAFileOpens) {
@@ -194,23 +195,23 @@ TEST_F(ConfigFiles, LoadAndSaveHandOverBetweenTheTwoMenus) {
     dir.write("OTHER.CFG", "PANX=5\r\n\x1a");
     // Equipment Menu, LOAD OTHER: the File Menu at once; there LOAD KESTRA brings it back.
     start({}, fkey(6) + esc() + keys("other") + enter());
-    EXPECT_EQ(rig.text(20), "File Menu");
+    EXPECT_EQ(rig.text(20), seen::kFileMenu);
     start({},
           fkey(6) + esc() + keys("other") + enter() + fkey(6) + esc() + keys("kestra") + enter());
-    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
     EXPECT_EQ(rig.text(1), "PRINT=C:\\DRV\\PD04.DRV");
 
     // LOAD of another file on the File Menu keeps it; SAVE of KESTRA there goes back.
     start({"other"}, fkey(6) + esc() + keys("other") + enter());
-    EXPECT_EQ(rig.text(20), "File Menu");
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(20), seen::kFileMenu);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     start({"other"}, fkey(8) + esc() + keys("kestra") + enter() + keys(" "));
-    EXPECT_EQ(rig.text(20), "Equipment Menu");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
     EXPECT_EQ(dir.read("KESTRA.CFG"), "PANX=5\r\n\x1a");
 
     // SAVE of another name on the Equipment Menu: the File Menu follows.
     start({}, fkey(8) + esc() + keys("new") + enter());
-    EXPECT_EQ(rig.text(20), "File Menu");
+    EXPECT_EQ(rig.text(20), seen::kFileMenu);
     EXPECT_EQ(dir.read("NEW.CFG"), "PANX=5\r\n\x1a");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/rig.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -189,7 +190,7 @@ TEST(EnterTextParam, RefusesMoreThanTheValueHolds) {
             too_long + after);
         if (after.codes().empty()) {
             EXPECT_TRUE(mouse.empty());
-            EXPECT_EQ(rig.text(24), "ILLEGAL ENTRY, PRESS ENTER");
+            EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
         } else if (!result) {
             // The key press after the message was consumed whole; the text is offered again.
             EXPECT_EQ(rig.text(24), "Enter sensitivity");

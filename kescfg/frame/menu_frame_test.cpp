@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/rig.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
@@ -89,12 +90,12 @@ TEST_F(MenuFrame, PaintsTheLayout) {
     run({});
     EXPECT_EQ(rig.text(1), "PRINT=C:\\DRV\\PD04.DRV");
     EXPECT_EQ(rig.text(2), "MOUSE=");
-    EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
+    EXPECT_EQ(rig.text(19), seen::kBanner);
     EXPECT_EQ(rig.text(20), "Test Menu");
     EXPECT_EQ(rig.text(21), "ALPHA F1");
     EXPECT_EQ(rig.text(22), "        BETA F4");
     EXPECT_EQ(rig.text(23), "");
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
 }
 
@@ -138,12 +139,12 @@ TEST_F(MenuFrame, CharactersAndKeysWithoutActionDoNothing) {
     rig.keyboard.push(keys("abc1") + enter());
     run({});
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
 
     // A key without action, here handed back, prints the prompt again and blanks row 25.
     run(fkey(9) + keys("x"));
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     run(ext(platform::scan::kUp) + fkey(4));
     EXPECT_EQ(log.calls, std::vector<std::string>{"BETA"});
@@ -155,7 +156,7 @@ TEST_F(MenuFrame, LoadAndSaveRule) {
 
     log.give_file = FileKind::kMain;  // the other result is no function key and is dropped
     EXPECT_FALSE(run(fkey(6)).has_value());
-    EXPECT_EQ(rig.text(24), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
 
     log.give_file = FunctionKey::kF4;  // a key that ended LOAD's input runs next
     run(fkey(6));

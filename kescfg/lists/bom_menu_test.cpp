@@ -5,11 +5,11 @@
 
 #include "kescfg/lists/list_menus.h"
 #include "tests/support/rig.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
 
-constexpr const char* kAsk = "ENTER FUNCTION NUMBER";
 const Param kBoms[] = {Param::kBom1, Param::kBom2, Param::kBom3};
 
 // n characters that show where each one stands.
@@ -43,8 +43,8 @@ TEST(BomMenu, Screen) {
     EXPECT_EQ(rig.text(5), "BOM3=");
     EXPECT_EQ(rig.text(6), "BOM3+=");
     for (int r = 7; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
-    EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
-    EXPECT_EQ(rig.text(20), "Bill of Materials Menu");
+    EXPECT_EQ(rig.text(19), seen::kBanner);
+    EXPECT_EQ(rig.text(20), seen::kBillOfMaterialsMenu);
     const std::string label1 =
         "BOM1  F1        BOM2  F3        BOM3  F5                                  ";
     const std::string label2 =
@@ -66,7 +66,7 @@ TEST(BomMenu, Screen) {
         EXPECT_EQ(rig.row(w.row).substr(w.col - 1, word.size() + 1), word + " ")
             << word << " at " << w.row << "," << w.col;
     }
-    EXPECT_EQ(rig.text(24), kAsk);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     EXPECT_TRUE(rig.lit_cells().empty());
     // The values stay whole while the menu is shown.
@@ -115,7 +115,7 @@ TEST(BomMenu, KeysWithoutActionDoNothing) {
         Rig rig;
         rig.ed.params[Param::kBom1].assign("HEADING");
         EXPECT_FALSE(visit(rig, fkey(key)).has_value());
-        EXPECT_EQ(rig.text(24), kAsk);
+        EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_FALSE(rig.video.cursor_visible());
         EXPECT_TRUE(rig.lit_cells().empty());
         EXPECT_EQ(rig.ed.params.get(Param::kBom1), "HEADING");
@@ -185,7 +185,7 @@ TEST(BomMenu, EditsWaitForNext) {
     visit(rig, fkey(1) + keys("ER") + enter() + fkey(2) + keys("LAST") + enter());
     EXPECT_EQ(rig.text(1), "BOM1=OLDER");
     EXPECT_EQ(rig.text(2), "BOM1+=LAST");
-    EXPECT_EQ(rig.text(24), kAsk);
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.ed.params.get(Param::kBom1), "OLD");
 }
 

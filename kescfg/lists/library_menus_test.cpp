@@ -6,13 +6,13 @@
 #include "kescfg/lists/library_shift.h"
 #include "kescfg/lists/list_menus.h"
 #include "tests/support/rig.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
 namespace {
 
 using MenuPtr = const Menu*;
 
-constexpr const char* kAsk = "ENTER FUNCTION NUMBER";
 constexpr const char* kInsertPrompt = "Enter library number to insert (1-8)";
 constexpr const char* kDeletePrompt = "Enter library number to delete (1-9)";
 
@@ -58,7 +58,7 @@ TEST(LibraryMenus, Screens) {
     };
     const Case cases[] = {
         {&library_menu,
-         "Library Menu",
+         seen::kLibraryMenu,
          "LIBR1 F1        LIBR3 F3        LIBR5 F5        INSERT F7                  ",
          "LIBR2 F2        LIBR4 F4        LIBR6 F6        DELETE F8        NEXT F10  ",
          {{"LIBR1", 21, 1},
@@ -80,7 +80,7 @@ TEST(LibraryMenus, Screens) {
           {"NEXT", 22, 66},
           {"F10", 22, 71}}},
         {&library_menu_part2,
-         "Library Menu Part 2",
+         seen::kLibraryMenuPart2,
          "LIBR7 F1        LIBR9 F3              F5        INSERT F7                  ",
          "LIBR8 F2              F4              F6        DELETE F8        NEXT F10  ",
          {{"LIBR7", 21, 1},
@@ -110,7 +110,7 @@ TEST(LibraryMenus, Screens) {
             "C:\\LIB\\ONE.LBR", "", "three.lbr", "L4", "L5", "L6", "L7", "", "L9"};
         for (int n = 1; n <= 9; ++n) EXPECT_EQ(rig.text(n), key_text(n) + values[n - 1]);
         for (int r = 10; r <= 18; ++r) EXPECT_EQ(rig.text(r), "") << "row " << r;
-        EXPECT_EQ(rig.text(19), "KESTRA CONFIG PROGRAM  Version 2.13");
+        EXPECT_EQ(rig.text(19), seen::kBanner);
         EXPECT_EQ(rig.text(20), c.title);
         EXPECT_EQ(rig.row(21), c.label1 + std::string(5, ' '));
         EXPECT_EQ(rig.row(22), c.label2 + std::string(5, ' '));
@@ -120,7 +120,7 @@ TEST(LibraryMenus, Screens) {
                 << word << " at " << w.row << "," << w.col;
         }
         EXPECT_EQ(rig.text(23), "");
-        EXPECT_EQ(rig.text(24), kAsk);
+        EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_EQ(rig.text(25), "");
         EXPECT_TRUE(rig.lit_cells().empty());
     }
@@ -187,7 +187,7 @@ TEST(LibraryMenus, KeysWithoutActionDoNothing) {
         fill(rig, kFull);
         EXPECT_FALSE(visit(rig, c.menu, c.script).has_value());
         EXPECT_EQ(libraries(rig), kFull);
-        EXPECT_EQ(rig.text(24), kAsk);
+        EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_EQ(rig.text(25), "");
         EXPECT_FALSE(rig.video.cursor_visible());
         EXPECT_TRUE(rig.lit_cells().empty());
@@ -217,7 +217,7 @@ TEST(LibraryMenus, EntryStoresWhatTheLineEditorGives) {
         EXPECT_EQ(rig.ed.params.get(Param::kLibr3), c.stored);
         EXPECT_EQ(rig.text(3), "LIBR3=" + c.stored);
         EXPECT_EQ(rig.text(4), "LIBR4=L4");
-        EXPECT_EQ(rig.text(24), kAsk);
+        EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_TRUE(rig.lit_cells().empty());
     }
 }
@@ -322,7 +322,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
     visit(del, &library_menu, fkey(8) + keys("1") + enter());
     const char* after_delete[] = {"B", "", "", "", "", "", "", longer.c_str(), ""};
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(del.text(n), key_text(n) + after_delete[n - 1]);
-    EXPECT_EQ(del.text(24), kAsk);
+    EXPECT_EQ(del.text(24), seen::kMenuPrompt);
     EXPECT_TRUE(del.lit_cells().empty());
 
     const char* after_insert[] = {"A", "", longer.c_str(), "C", "", "", "", "", ""};
@@ -336,7 +336,7 @@ TEST(LibraryMenus, ShiftsReprintTheRows) {
             EXPECT_EQ(ins.text(24), entry_prompt(2));
         } else {
             EXPECT_EQ(ins.text(2), "LIBR2=NEW");
-            EXPECT_EQ(ins.text(24), kAsk);
+            EXPECT_EQ(ins.text(24), seen::kMenuPrompt);
             EXPECT_TRUE(ins.lit_cells().empty());
         }
     }

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/read_file.h"
+#include "tests/support/seen_texts.h"
 
 namespace e2e {
 namespace {
@@ -36,15 +37,14 @@ TEST_F(E2eFiles, LoadsTheExampleAndSavesItBackByteForByte) {
     ASSERT_TRUE(s.wait_until([&] { return s.row_text(kTitleRow) == "Equipment Menu"; }, kWaitMs))
         << dump(s);
     EXPECT_EQ(s.row_text(0), "PRINT=C:\\KESTRA\\DRV\\PD04.DRV") << dump(s);
-    EXPECT_EQ(s.row_text(kPromptRow), "ENTER FUNCTION NUMBER");
+    EXPECT_EQ(s.row_text(kPromptRow), seen::kMenuPrompt);
 
     s.send(std::string(xterm_f(8)) + "\r");
     ASSERT_TRUE(
         s.wait_until([&] { return s.row_text(kPromptRow).starts_with("FILE ALREADY"); }, kWaitMs))
         << dump(s);
     s.send(" ");
-    ASSERT_TRUE(
-        s.wait_until([&] { return s.row_text(kPromptRow) == "ENTER FUNCTION NUMBER"; }, kWaitMs))
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow) == seen::kMenuPrompt; }, kWaitMs))
         << dump(s);
     EXPECT_EQ(read("kestra.cfg"), example);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KESTRA.CFG"));

@@ -7,18 +7,14 @@
 
 #include "kescfg/cycle.h"
 #include "tests/support/rig.h"
+#include "tests/support/seen_texts.h"
 
 namespace kescfg {
-
-// The titles of one pass, in the cycle's order.
-inline constexpr const char* kPassTitles[] = {"Equipment Menu",      "Configuration Menu",
-                                              "Title Block Menu",    "Library Menu",
-                                              "Library Menu Part 2", "Bill of Materials Menu"};
 
 // NEXT on every menu of a pass, which leads to the first menu of the next pass.
 inline Keys next_pass() {
     Keys k;
-    for (std::size_t i = 0; i < std::size(kPassTitles); ++i) k += fkey(10);
+    for (std::size_t i = 0; i < std::size(seen::kCycle); ++i) k += fkey(10);
     return k;
 }
 

@@ -61,6 +61,7 @@ inline constexpr char kQuitWarning[] = "WARNING - Changes will be lost if they h
 inline constexpr char kQuitPrompt[] = "Press enter to exit, FUNCTION key to remain";
 
 // Prompts and messages.
+inline constexpr char kIllegalEntry[] = "ILLEGAL ENTRY, PRESS ENTER";
 inline constexpr char kNamePrompt[] =
     "Enter directory path (if required) and config file (no CFG extension)";
 inline constexpr char kPrinterPathPrompt[] = "Enter path name of printer driver.";
