@@ -9,6 +9,7 @@
 
 #include "kesback/commands.h"
 #include "kesback/options.h"
+#include "platform/info_options.h"
 #include "platform/process.h"
 
 namespace {
@@ -54,13 +55,8 @@ int run(const std::optional<std::string>& interpreter, const kesback::Command& c
 
 int main(int argc, char** argv) {
     // Only as the sole argument: after a drawing name they are option words like any other.
-    if (argc == 2) {
-        std::string_view only = argv[1];
-        if (only == "--help" || only == "--version") {
-            std::fputs(only == "--help" ? kHelp : kVersion, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-    }
+    if (std::optional<int> status = platform::answer_info_option(argc, argv, kHelp, kVersion))
+        return *status;
 
     // Flushed at once, so that the banner comes before the output of the commands also when
     // standard output is a file or a pipe.

@@ -2,12 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "kescfg/cycle.h"
 #include "kescfg/frame/editor.h"
 #include "platform/dos.h"
+#include "platform/info_options.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
@@ -45,13 +47,8 @@ constexpr char kVersion[] = "kescfg (kestra-setup) " KES_VERSION
 
 int main(int argc, char** argv) {
     // Only as the sole argument: with another one beside it, the command line counts as none.
-    if (argc == 2) {
-        std::string_view only = argv[1];
-        if (only == "--help" || only == "--version") {
-            std::fputs(only == "--help" ? kHelp : kVersion, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-    }
+    if (std::optional<int> status = platform::answer_info_option(argc, argv, kHelp, kVersion))
+        return *status;
     std::string why = platform::Terminal::unusable_reason();
     if (!why.empty()) {
         std::fprintf(stderr, "kescfg: %s\n", why.c_str());

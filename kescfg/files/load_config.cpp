@@ -58,19 +58,21 @@ FileResult auto_load_config(Editor& ed) {
     return finish_load(ed);
 }
 
-FileResult load_config(Editor& ed) {
-    Screen& s = ed.screen;
+FunctionKey ask_config_name(Editor& ed) {
     ed.edit_buf.assign(ed.current_name.view());
+    ed.screen.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
+    FunctionKey key = edit_line(ed, false);
+    if (key == FunctionKey::kNone) ed.current_name.assign(ed.edit_buf.view());
+    return key;
+}
+
+FileResult load_config(Editor& ed) {
     for (;;) {
-        s.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
-        if (FunctionKey key = edit_line(ed, false); key != FunctionKey::kNone) return key;
-        ed.current_name.assign(ed.edit_buf.view());
-        if (read_current_file(ed)) break;
-        s.print_at(kPromptRow, 1, "FILE NOT FOUND, PRESS ENTER", "", true);
+        if (FunctionKey key = ask_config_name(ed); key != FunctionKey::kNone) return key;
+        if (read_current_file(ed)) return finish_load(ed);
+        ed.screen.print_at(kPromptRow, 1, "FILE NOT FOUND, PRESS ENTER", "", true);
         wait_key_press(ed);
-        ed.edit_buf.assign(ed.current_name.view());
     }
-    return finish_load(ed);
 }
 
 void first_visit(Editor& ed) {

@@ -29,11 +29,8 @@ void report(Editor& ed, std::string_view message, int error) {
 
 FileResult save_config(Editor& ed) {
     Screen& s = ed.screen;
-    ed.edit_buf.assign(ed.current_name.view());
     for (;;) {
-        s.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
-        if (FunctionKey key = edit_line(ed, false); key != FunctionKey::kNone) return key;
-        ed.current_name.assign(ed.edit_buf.view());
+        if (FunctionKey key = ask_config_name(ed); key != FunctionKey::kNone) return key;
 
         Outcome outcome{Outcome::kNotCreated, ENAMETOOLONG};
         if (form_file_name(ed, ed.current_name.view())) {
@@ -50,7 +47,6 @@ FileResult save_config(Editor& ed) {
         }
         if (outcome.stage == Outcome::kNotCreated) {
             report(ed, "COULDN'T OPEN FILE, PRESS ENTER: ", outcome.error);
-            ed.edit_buf.assign(ed.current_name.view());
             continue;
         }
         // The old file is still whole after a failed write: the new text never replaced it.
