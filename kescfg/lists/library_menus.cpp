@@ -53,7 +53,7 @@ Position read_position(Editor& ed, std::string_view prompt, char last) {
 // Rows 1 to 9 after a shift, each cleared to its end, as a moved value may be shorter.
 void reprint_libraries(Editor& ed) {
     for (std::size_t i = 0; i < kLibraryCount; ++i) {
-        ed.screen.print_at(static_cast<int>(i + 1), 1, key_of(library_slots[i]),
+        ed.screen.print_at(kFirstValueRow + static_cast<int>(i), 1, key_of(library_slots[i]),
                            ed.params.get(library_slots[i]), true);
     }
 }
