@@ -9,17 +9,10 @@
 
 namespace kescfg {
 
+// F2 to F9 lie between the two named ones; function_key(n) names any of them.
 enum class FunctionKey : std::uint8_t {
     kNone = 0,
     kF1 = platform::scan::kF1,
-    kF2,
-    kF3,
-    kF4,
-    kF5,
-    kF6,
-    kF7,
-    kF8,
-    kF9,
     kF10 = platform::scan::kF10,  // NEXT on every menu
 };
 

@@ -43,13 +43,13 @@ FunctionKey beta(Editor& ed) {
 FunctionKey alpha_then_beta(Editor& ed) {
     record(ed, "ALPHA", 21, 1);
     ed.screen.print_at(24, 1, "LEFT BY ALPHA", "", true);
-    return FunctionKey::kF4;
+    return function_key(4);
 }
 // Leaves a prompt and an input behind and hands back F2, which has no action.
 FunctionKey scribble(Editor& ed) {
     ed.screen.print_at(24, 1, "SOMETHING", "", true);
     ed.screen.print_at(25, 1, "TYPED", "", true);
-    return FunctionKey::kF2;
+    return function_key(2);
 }
 FileResult load_like(Editor& ed) {
     record(ed, "LOAD", 22, 33);
@@ -158,7 +158,7 @@ TEST_F(MenuFrame, LoadAndSaveRule) {
     EXPECT_FALSE(run(fkey(6)).has_value());
     EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
 
-    log.give_file = FunctionKey::kF4;  // a key that ended LOAD's input runs next
+    log.give_file = function_key(4);  // a key that ended LOAD's input runs next
     run(fkey(6));
     EXPECT_EQ(log.calls, (std::vector<std::string>{"LOAD", "LOAD", "LOAD", "BETA"}));
 
