@@ -25,6 +25,9 @@ ssize_t FileCalls::read(int fd, void* buf, std::size_t n) {
 ssize_t FileCalls::write(int fd, const void* buf, std::size_t n) {
     return ::write(fd, buf, n);
 }
+int FileCalls::ftruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
 int FileCalls::fsync(int fd) {
     return ::fsync(fd);
 }
@@ -39,6 +42,9 @@ int FileCalls::unlink(const char* path) {
 }
 int FileCalls::stat(const char* path, struct stat* st) {
     return ::stat(path, st);
+}
+int FileCalls::access_write(const char* path) {
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
 }
 
 namespace {
@@ -218,12 +224,31 @@ Files::Outcome Files::replace_text(std::string_view name, std::string_view text)
         if (!S_ISREG(st.st_mode)) return {Outcome::kNotCreated, EPERM};
         // A file the user may not write stays as it is, though its directory would allow the
         // rename.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (attempt([&] { return calls_->access_write(target.c_str()); }) != 0)
             return {Outcome::kNotCreated, errno};
     } else if (errno != ENOENT) {
         return {Outcome::kNotCreated, errno};
     }
 
+    std::string bytes = to_file_bytes(text);
+    std::optional<Outcome> outcome;
+    // A rename would split a file of several links from its other names.
+    if (!replacing || st.st_nlink == 1)
+        outcome = replace_by_rename(target, replacing ? &st : nullptr, bytes);
+    if (!outcome) outcome = write_in_place(target, bytes);
+    if (outcome->stage == Outcome::kDone)
+        remove_orphans(*calls_, directory_of(target), target.substr(target.rfind('/') + 1));
+    return *outcome;
+}
+
+std::optional<Files::Outcome> Files::replace_by_rename(const std::string& target,
+                                                       const struct stat* old,
+                                                       std::string_view bytes) {
+    // What makes an existing file go the other way: the system refuses the temporary file or
+    // the rename (a folder the user may not write, a sticky folder, a file mounted on its own).
+    auto refused = [old](int error) {
+        return old != nullptr && (error == EACCES || error == EPERM || error == EBUSY);
+    };
     std::string dir = directory_of(target);
     std::string base = target.substr(target.rfind('/') + 1);
     TempFile temp{*calls_, {}};
@@ -232,39 +257,96 @@ Files::Outcome Files::replace_text(std::string_view name, std::string_view text)
                     std::to_string(n) + ".tmp";
         temp.fd = attempt([&] {
             return calls_->open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                replacing ? 0600 : 0666);
+                                old != nullptr ? 0600 : 0666);
         });
         if (temp.fd >= 0) break;
         int error = errno;
         temp.path.clear();
-        if (error != EEXIST || n == 99) return {Outcome::kNotCreated, error};
+        if (refused(error)) return std::nullopt;
+        if (error != EEXIST || n == 99) return Outcome{Outcome::kNotCreated, error};
     }
-    if (replacing) {
-        if (::fchmod(temp.fd, st.st_mode & 07777) != 0) return {Outcome::kNotWritten, errno};
-        // Keeps the owner where the system allows it, as when root edits a user's file.
-        [[maybe_unused]] int owned = ::fchown(temp.fd, st.st_uid, st.st_gid);
+    if (old != nullptr) {
+        // The new file must stand for the old one: same owner, group and permission bits, as
+        // when root edits a user's file. Where the system does not allow it, the file is
+        // written in place.
+        // The owner first: a change of owner can clear the set-id bits.
+        mode_t mode = old->st_mode & 07777;
+        [[maybe_unused]] int owned = ::fchown(temp.fd, old->st_uid, old->st_gid);
+        [[maybe_unused]] int moded = ::fchmod(temp.fd, mode);
+        struct stat now;
+        if (::fstat(temp.fd, &now) != 0 || (now.st_mode & 07777) != mode ||
+            now.st_uid != old->st_uid || now.st_gid != old->st_gid)
+            return std::nullopt;
     }
 
-    std::string bytes = to_file_bytes(text);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = attempt(
             [&] { return calls_->write(temp.fd, bytes.data() + done, bytes.size() - done); });
-        if (n < 0) return {Outcome::kNotWritten, errno};
-        if (n == 0) return {Outcome::kNotWritten, ENOSPC};
+        if (n < 0) return Outcome{Outcome::kNotWritten, errno};
+        if (n == 0) return Outcome{Outcome::kNotWritten, ENOSPC};
         done += static_cast<std::size_t>(n);
     }
-    if (attempt([&] { return calls_->fsync(temp.fd); }) != 0) return {Outcome::kNotWritten, errno};
+    if (attempt([&] { return calls_->fsync(temp.fd); }) != 0)
+        return Outcome{Outcome::kNotWritten, errno};
     // A close is never repeated: the descriptor is gone even when it reports an error.
     int closed = calls_->close(temp.fd);
     temp.fd = -1;
-    if (closed != 0) return {Outcome::kNotWritten, errno};
-    if (attempt([&] { return calls_->rename(temp.path.c_str(), target.c_str()); }) != 0)
-        return {Outcome::kNotWritten, errno};
+    if (closed != 0) return Outcome{Outcome::kNotWritten, errno};
+    if (attempt([&] { return calls_->rename(temp.path.c_str(), target.c_str()); }) != 0) {
+        int error = errno;
+        if (refused(error)) return std::nullopt;
+        return Outcome{Outcome::kNotWritten, error};
+    }
     temp.placed = true;
     sync_directory(dir);
-    remove_orphans(*calls_, dir, base);
-    return {Outcome::kDone, 0};
+    return Outcome{Outcome::kDone, 0};
+}
+
+Files::Outcome Files::write_in_place(const std::string& target, std::string_view bytes) {
+    // Read as well as written, for the bytes held. Non-blocking, so that a FIFO put in the
+    // file's place since the check cannot hang the program; it is refused below.
+    OpenFile file{*calls_, attempt([&] {
+                      return calls_->open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
+                  })};
+    if (file.fd < 0) return {Outcome::kNotCreated, errno};
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0) return {Outcome::kNotCreated, errno};
+    if (!S_ISREG(st.st_mode)) return {Outcome::kNotCreated, EPERM};
+    if (st.st_size > kInPlaceMost) return {Outcome::kNotCreated, EFBIG};
+
+    // Every byte the new text writes over or cuts off.
+    std::string held(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < held.size()) {
+        ssize_t n =
+            attempt([&] { return calls_->read(file.fd, held.data() + got, held.size() - got); });
+        if (n < 0) return {Outcome::kNotCreated, errno};
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    held.resize(got);
+
+    int error = write_from_start(file.fd, bytes);
+    if (error == 0) return {Outcome::kDone, 0};
+    if (write_from_start(file.fd, held) != 0) return {Outcome::kDamaged, error};
+    return {Outcome::kPutBack, error};
+}
+
+int Files::write_from_start(int fd, std::string_view bytes) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n =
+            attempt([&] { return calls_->write(fd, bytes.data() + done, bytes.size() - done); });
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    auto length = static_cast<off_t>(bytes.size());
+    if (attempt([&] { return calls_->ftruncate(fd, length); }) != 0) return errno;
+    if (attempt([&] { return calls_->fsync(fd); }) != 0) return errno;
+    return 0;
 }
 
 }  // namespace platform

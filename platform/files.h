@@ -1,5 +1,6 @@
 // DOS files on POSIX, for every file operation of the programs: DOS names (backslashes, letter
-// case), text mode, a crash-safe replace, and device errors put to the critical-error handler.
+// case), text mode, a replace that never loses the old file, and device errors put to the
+// critical-error handler.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,24 +16,28 @@
 
 namespace platform {
 
-// The system calls that open, read, write, flush, close, rename, remove and stat the files
-// themselves. Tests derive from it to make any of them fail. The other calls of the file
-// operations go to the system directly and cannot be made to fail this way: finding a name's
-// letter case and following its links (lstat, opendir, readlink), the type of a file opened for
-// reading (fstat), the write permission, permission bits and owner of a file replaced
-// (faccessat, fchmod, fchown), the flush of its directory after the rename (open, fsync, close),
-// and the search for the temporary files of killed saves (opendir, kill).
+// The system calls that open, read, write, cut, flush, close, rename, remove, stat and check
+// the write permission of the files themselves. Tests derive from it to make any of them fail.
+// The other calls of the file operations go to the system directly and cannot be made to fail
+// this way: finding a name's letter case and following its links (lstat, opendir, readlink),
+// the type and size of a file opened (fstat), the permission bits and owner given to a
+// temporary file (fchmod, fchown, fstat), the return to the start of a file written in place
+// (lseek), the flush of a directory after a rename (open, fsync, close), and the search for
+// the temporary files of killed saves (opendir, kill).
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
     virtual int open(const char* path, int flags, mode_t mode);
     virtual ssize_t read(int fd, void* buf, std::size_t n);
     virtual ssize_t write(int fd, const void* buf, std::size_t n);
+    virtual int ftruncate(int fd, off_t length);
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual int stat(const char* path, struct stat* st);
+    // Whether this process may write the file (faccessat with the effective ids).
+    virtual int access_write(const char* path);
 };
 
 // True for the errors of a device rather than of a file or its name: the disk or medium failed,
@@ -65,15 +70,28 @@ public:
     bool exists(std::string_view name);
 
     struct Outcome {
-        enum Stage { kDone, kNotCreated, kNotWritten } stage;
-        int error;  // errno, when not done
+        enum Stage {
+            kDone,
+            kNotCreated,  // nothing was written: the file could not be created or opened
+            kNotWritten,  // a write failed; the old file is whole, or there was none
+            kPutBack,     // a write over the file failed, and its old bytes are back
+            kDamaged,     // a write over the file failed, and so did putting its old bytes back
+        } stage;
+        int error;  // errno of the failure, when not done
     };
-    // Writes the text in text mode as the file's new content, creating the file if needed. The
-    // text goes to a temporary file beside the target, is flushed to disk and renamed over the
-    // target, so that the old file stays whole whatever fails. A symbolic link is followed, and
-    // the permission bits of a file replaced are kept. Once the file is replaced, the temporary
-    // files that killed saves of the same file left beside it are removed.
+    // Writes the text in text mode as the file's new content, creating the file if needed; a
+    // symbolic link is followed. A new file, or one that the new one can stand for in every way
+    // (one link; owner, group and permission bits that can be given again), is replaced by a
+    // temporary file beside it, flushed to disk and renamed over it, so that the old file stays
+    // whole whatever fails. Any other file, or one beside which no temporary file may be made
+    // or over which none may be renamed, is written in place: its old bytes are held, the new
+    // ones written over them from the start, the file cut to their length and flushed to disk;
+    // when that fails, the held bytes are written back. Once the file is replaced, the
+    // temporary files that killed saves of the same file left beside it are removed.
     Outcome replace_text(std::string_view name, std::string_view text);
+
+    // The largest file that a save writes in place: its old bytes are held in memory.
+    static constexpr off_t kInPlaceMost = off_t{1} << 20;
 
 private:
     // Makes one system call; while it fails with a device error, the critical-error handler lets
@@ -82,6 +100,14 @@ private:
     auto attempt(Call call);
     // Opens a regular file for reading: gives its descriptor, or -1.
     int open_for_reading(std::string_view name);
+    // The two ways of replace_text. The first gives nothing when the file is to be written in
+    // place instead; old is the file replaced, or null for a new one.
+    std::optional<Outcome> replace_by_rename(const std::string& target, const struct stat* old,
+                                             std::string_view bytes);
+    Outcome write_in_place(const std::string& target, std::string_view bytes);
+    // Writes the bytes over an open file from its start, cuts it to their length and flushes it
+    // to disk. Gives 0, or the errno of the step that failed.
+    int write_from_start(int fd, std::string_view bytes);
 
     Dos& dos_;
     FileCalls system_calls_;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +24,9 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
+#include "platform/text_mode.h"
 #include "platform/video.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/scripted.h"
 #include "tests/support/work_dir.h"
 
@@ -56,29 +60,6 @@ struct CountingCalls : FileCalls {
         if (got > 0) bytes += static_cast<std::size_t>(got);
         return got;
     }
-};
-
-// Makes the first call of one kind fail with an error; every other call goes through.
-struct FailingCalls : FileCalls {
-    enum Call { kNone, kOpen, kWrite, kRename, kUnlink } call = kNone;
-    int error = 0;
-
-    bool fails(Call c) {
-        if (c != call) return false;
-        call = kNone;
-        errno = error;
-        return true;
-    }
-    int open(const char* path, int flags, mode_t mode) override {
-        return fails(kOpen) ? -1 : FileCalls::open(path, flags, mode);
-    }
-    ssize_t write(int fd, const void* buf, std::size_t n) override {
-        return fails(kWrite) ? -1 : FileCalls::write(fd, buf, n);
-    }
-    int rename(const char* from, const char* to) override {
-        return fails(kRename) ? -1 : FileCalls::rename(from, to);
-    }
-    int unlink(const char* path) override { return fails(kUnlink) ? -1 : FileCalls::unlink(path); }
 };
 
 // Another process for temporary file names to point at: one that runs while the object lives,
@@ -168,9 +149,31 @@ int in_child(bool unprivileged, const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// An outcome packed into an exit code, so that a child can report it.
+// An outcome packed into an exit code, so that a child can report it (errors up to 49).
 int packed(Outcome o) {
-    return static_cast<int>(o.stage) * 64 + std::min(o.error, 63);
+    return static_cast<int>(o.stage) * 50 + std::min(o.error, 49);
+}
+Outcome unpacked(int code) {
+    return {static_cast<Outcome::Stage>(code / 50), code % 50};
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Runs body in a child process with mounts of its own, as root; gives the child's exit code,
+// or nothing when the system gives it no mounts of its own.
+std::optional<int> with_own_mounts(const std::function<int()>& body) {
+    if (::geteuid() != 0) return std::nullopt;
+    int code = in_child(false, [&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return 254;
+        return body();
+    });
+    if (code == 254) return std::nullopt;
+    return code;
 }
 
 class FilesTest : public ::testing::Test {
@@ -443,7 +446,6 @@ TEST_F(FilesTest, ReplaceThatMayNotWriteLeavesEverythingAsItWas) {
     };
     const Case cases[] = {
         {"new file in a read-only directory", 0555, {}},
-        {"writable file in a read-only directory", 0555, 0666},
         {"read-only file in a writable directory", 0777, 0444},
     };
     // The user of the child must reach the work directory.
@@ -461,8 +463,8 @@ TEST_F(FilesTest, ReplaceThatMayNotWriteLeavesEverythingAsItWas) {
         ::chmod("d", 0755);
         ASSERT_NE(code, 255) << "could not run as user " << kNobody;
         ASSERT_GE(code, 0) << "the child ended by signal " << -code;
-        EXPECT_EQ(code / 64, static_cast<int>(Outcome::kNotCreated));
-        EXPECT_EQ(code % 64, EACCES) << std::strerror(code % 64);
+        EXPECT_EQ(unpacked(code).stage, Outcome::kNotCreated);
+        EXPECT_EQ(unpacked(code).error, EACCES) << std::strerror(unpacked(code).error);
         std::vector<std::string> names;
         if (c.file_mode) {
             EXPECT_EQ(dir.read("d/KESTRA.CFG"), "OLD\r\n");
@@ -473,6 +475,149 @@ TEST_F(FilesTest, ReplaceThatMayNotWriteLeavesEverythingAsItWas) {
         EXPECT_EQ(tree(), names);
         fs::remove_all("d");
     }
+}
+
+// Where a file renamed into place could not stand for the old one, or no temporary file may be
+// made or renamed, the file is written in place: the same file, with its owner, group and
+// permission bits, holds the new text and nothing of the old.
+TEST_F(FilesTest, ReplaceWritesInPlaceWhereARenameWouldNotKeepTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the files other owners";
+    struct Case {
+        const char* what;
+        mode_t dir_mode;
+        uid_t file_owner;
+        gid_t file_group;
+        mode_t file_mode;
+    };
+    const Case cases[] = {
+        // A set-up folder shared by several users: only the file may be written.
+        {"writable file in a read-only directory", 0555, 0, 0, 0666},
+        // The rename would fail with EPERM after the write.
+        {"another user's file in a sticky directory", 01777, 0, 0, 0666},
+        // The user's own file, but of a group the user is not in.
+        {"file of a group the user is not in", 0777, kNobody, 0, 0664},
+    };
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string old : {"OLD TEXT, LONGER THAN THE NEW ONE\r\n", "OLD\r\n"}) {
+            fs::create_directory("d");
+            dir.write("d/KESTRA.CFG", old);
+            ASSERT_EQ(::chown("d/KESTRA.CFG", c.file_owner, c.file_group), 0);
+            ASSERT_EQ(::chmod("d/KESTRA.CFG", c.file_mode), 0);
+            ASSERT_EQ(::chmod("d", c.dir_mode), 0);
+            ino_t inode = inode_of("d/KESTRA.CFG");
+            int code = in_child(
+                true, [&] { return packed(files.replace_text("D\\KESTRA.CFG", "PRINT=NEW\n")); });
+            ::chmod("d", 0755);
+            ASSERT_NE(code, 255) << "could not run as user " << kNobody;
+            EXPECT_EQ(code, packed({Outcome::kDone, 0})) << std::strerror(unpacked(code).error);
+            EXPECT_EQ(dir.read("d/KESTRA.CFG"), "PRINT=NEW\r\n");
+            struct stat st {};
+            ASSERT_EQ(::stat("d/KESTRA.CFG", &st), 0);
+            EXPECT_EQ(st.st_ino, inode);
+            EXPECT_EQ(st.st_uid, c.file_owner);
+            EXPECT_EQ(st.st_gid, c.file_group);
+            EXPECT_EQ(st.st_mode & 07777, c.file_mode);
+            EXPECT_EQ(tree(), (std::vector<std::string>{"d", "d/KESTRA.CFG"}));
+            fs::remove_all("d");
+        }
+    }
+}
+
+// A file of two links is written in place, so that both names keep showing it. A write that
+// fails there puts the old bytes back and says so; when even that fails, the outcome says that.
+TEST_F(FilesTest, ReplaceInPlacePutsTheOldBytesBackWhenAWriteFails) {
+    struct Case {
+        FailingCalls::Op op;
+        int error;
+        int times;
+        Outcome::Stage stage;
+    };
+    const Case cases[] = {
+        {FailingCalls::kNone, 0, 0, Outcome::kDone},
+        // Before anything is written: nothing changes.
+        {FailingCalls::kOpen, EMFILE, 1, Outcome::kNotCreated},
+        {FailingCalls::kRead, EACCES, 1, Outcome::kNotCreated},
+        // After the new text, or part of it, went over the old one.
+        {FailingCalls::kWrite, ENOSPC, 1, Outcome::kPutBack},
+        {FailingCalls::kTruncate, EFBIG, 1, Outcome::kPutBack},
+        {FailingCalls::kFsync, EDQUOT, 1, Outcome::kPutBack},
+        {FailingCalls::kWrite, ENOSPC, 2, Outcome::kDamaged},
+        {FailingCalls::kFsync, EDQUOT, 2, Outcome::kDamaged},
+    };
+    const std::string olds[] = {"PRINT=AN OLD VALUE LONGER THAN THE NEW ONE\r\n\x1a",
+                                "P=1\r\n\x1a"};
+    const std::string text = "PRINT=NEW\nMOUSE=5,5\n\x1a";
+    for (const Case& c : cases) {
+        for (const std::string& old : olds) {
+            SCOPED_TRACE(testing::Message() << "call " << c.op << " times " << c.times << ", old "
+                                            << old.size() << " bytes");
+            WorkDir here;
+            here.write("KESTRA.CFG", old);
+            ASSERT_EQ(::link("KESTRA.CFG", "OTHER.CFG"), 0);
+            ino_t inode = inode_of("KESTRA.CFG");
+            FailingCalls calls;
+            calls.op = c.op;
+            calls.error = c.error;
+            calls.times = c.times;
+            files.use_calls(calls);
+            Outcome o = files.replace_text("KESTRA.CFG", text);
+            EXPECT_EQ(o.stage, c.stage);
+            EXPECT_EQ(o.error, c.error) << std::strerror(o.error);
+            if (c.stage != Outcome::kDamaged) {
+                std::string bytes = c.stage == Outcome::kDone ? to_file_bytes(text) : old;
+                EXPECT_EQ(here.read("KESTRA.CFG"), bytes);
+                EXPECT_EQ(here.read("OTHER.CFG"), bytes);
+            }
+            EXPECT_EQ(inode_of("KESTRA.CFG"), inode);
+            EXPECT_EQ(here.names(), (std::vector<std::string>{"KESTRA.CFG", "OTHER.CFG"}));
+        }
+    }
+}
+
+// A read-only medium asks the device-error question once for each attempt, whether the file is
+// replaced or created, and with Ignore the save fails with the system's reason.
+TEST_F(FilesTest, ReplaceOnAReadOnlyMediumAsksOncePerAttempt) {
+    for (bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing file" : "new file");
+        WorkDir here;
+        fs::create_directory("m");
+        std::optional<int> code = with_own_mounts([&] {
+            if (::mount("none", "m", "tmpfs", 0, "size=64k") != 0) return 253;
+            if (existing) here.write("m/KESTRA.CFG", "OLD\r\n");
+            if (::mount("none", "m", "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 253;
+            int prompts = 0;
+            dos.set_critical_error_handler([&] { return ++prompts, 0; });
+            Outcome o = files.replace_text("M\\KESTRA.CFG", "NEW\n");
+            if (prompts != 1) return 240 + std::min(prompts, 9);
+            if (existing && here.read("m/KESTRA.CFG") != "OLD\r\n") return 252;
+            return packed(o);
+        });
+        if (!code) GTEST_SKIP() << "needs root and mounts of its own";
+        ASSERT_NE(*code, 253) << "could not mount a file system";
+        ASSERT_NE(*code, 252) << "the file changed";
+        ASSERT_LT(*code, 240) << "prompts: " << *code - 240;
+        EXPECT_EQ(*code, packed({Outcome::kNotCreated, EROFS}))
+            << std::strerror(unpacked(*code).error);
+    }
+}
+
+// A file mounted on its own (a bind mount, as containers give them) cannot be renamed over: it
+// is written in place.
+TEST_F(FilesTest, ReplaceWritesAFileMountedOnItsOwnInPlace) {
+    dir.write("REAL.CFG", "OLD TEXT OF THE MOUNTED FILE\r\n");
+    dir.write("KESTRA.CFG", "UNDER THE MOUNT\r\n");
+    std::optional<int> code = with_own_mounts([&] {
+        if (::mount("REAL.CFG", "KESTRA.CFG", nullptr, MS_BIND, nullptr) != 0) return 253;
+        return packed(files.replace_text("KESTRA.CFG", "NEW\n"));
+    });
+    if (!code) GTEST_SKIP() << "needs root and mounts of its own";
+    ASSERT_NE(*code, 253) << "could not mount the file";
+    EXPECT_EQ(*code, packed({Outcome::kDone, 0})) << std::strerror(unpacked(*code).error);
+    EXPECT_EQ(dir.read("REAL.CFG"), "NEW\r\n");
+    EXPECT_EQ(dir.read("KESTRA.CFG"), "UNDER THE MOUNT\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"KESTRA.CFG", "REAL.CFG"}));
 }
 
 TEST_F(FilesTest, ReplaceRefusesWhatIsNoRegularFile) {
@@ -587,7 +732,7 @@ TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnly) {
 
 TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnlyWhenItSucceeds) {
     struct Case {
-        FailingCalls::Call call;
+        FailingCalls::Op op;
         int error;
         Outcome::Stage stage;
         std::size_t left;  // of the two files of an ended process
@@ -602,14 +747,14 @@ TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnlyWhenItSucce
     };
     OtherProcess ended(false);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(c.op);
         WorkDir here;
         const std::string orphans[] = {".KESTRA.CFG." + ended.pid() + "-0.tmp",
                                        ".KESTRA.CFG." + ended.pid() + "-1.tmp"};
         here.write("KESTRA.CFG", "OLD\r\n");
         for (const std::string& name : orphans) here.write(name, "PART");
         FailingCalls calls;
-        calls.call = c.call;
+        calls.op = c.op;
         calls.error = c.error;
         files.use_calls(calls);
         Outcome o = files.replace_text("KESTRA.CFG", "PRINT=NEW\n");

@@ -1,6 +1,7 @@
 #include "kescfg/files/config_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kescfg/cycle.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/rig.h"
 #include "tests/support/seen_texts.h"
 
@@ -19,49 +21,7 @@ constexpr std::string_view kPrompt =
     "Enter directory path (if required) and config file (no CFG extension)";
 const std::string kMainFile = "PRINT=C:\\DRV\\PD04.DRV\r\nGRAPH=EGA\r\nMOUSE=5,5\r\n\x1a";
 
-// File system calls of which one kind fails, after letting a number of its calls through.
-struct FailingCalls : platform::FileCalls {
-    enum Op { kNone, kOpen, kRead, kWrite, kFsync, kClose, kRename, kStat };
-    Op op = kNone;
-    int error = 0;
-    int skip = 0;   // calls of that kind that succeed first
-    int times = 1;  // failures, then calls succeed again
-
-    bool fails(Op o) {
-        if (o != op || times == 0) return false;
-        if (skip > 0) {
-            --skip;
-            return false;
-        }
-        --times;
-        errno = error;
-        return true;
-    }
-    int open(const char* p, int f, mode_t m) override {
-        return fails(kOpen) ? -1 : FileCalls::open(p, f, m);
-    }
-    ssize_t read(int fd, void* b, std::size_t n) override {
-        return fails(kRead) ? -1 : FileCalls::read(fd, b, n);
-    }
-    ssize_t write(int fd, const void* b, std::size_t n) override {
-        return fails(kWrite) ? -1 : FileCalls::write(fd, b, n);
-    }
-    int fsync(int fd) override { return fails(kFsync) ? -1 : FileCalls::fsync(fd); }
-    int close(int fd) override {
-        // The descriptor is gone even when close reports an error, as on a network disk.
-        int e = error;
-        bool failing = fails(kClose);
-        FileCalls::close(fd);
-        if (failing) errno = e;
-        return failing ? -1 : 0;
-    }
-    int rename(const char* a, const char* b) override {
-        return fails(kRename) ? -1 : FileCalls::rename(a, b);
-    }
-    int stat(const char* p, struct stat* st) override {
-        return fails(kStat) ? -1 : FileCalls::stat(p, st);
-    }
-};
+using platform::FailingCalls;
 
 // What LOAD and SAVE give: the kind of configuration handled, or no key.
 const FileResult kMainKind = FileKind::kMain;
@@ -228,7 +188,7 @@ TEST_F(ConfigFiles, SaveWritesEveryValueAndAsksBeforeReplacing) {
     // Any key but the space bar, a function key included, leaves the file as it was.
     for (const Keys& answer : {keys("n"), enter(), fkey(3)}) {
         EXPECT_EQ(action(save_config, enter() + answer), kNoKey);
-        EXPECT_EQ(rig.text(24), "SAVE ABORTED");
+        EXPECT_EQ(rig.text(23), "SAVE ABORTED");
         EXPECT_EQ(dir.read("KESTRA.CFG"), "\x1a");
     }
     EXPECT_EQ(rig.ed.params.get(Param::kPrint), "C:\\DRV\\PD04.DRV");
@@ -269,7 +229,7 @@ TEST_F(ConfigFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
         std::string message;
     };
     const Case cases[] = {
-        {FailingCalls::kOpen, EACCES, "COULDN'T OPEN FILE, PRESS ENTER: "},
+        {FailingCalls::kOpen, EMFILE, "COULDN'T OPEN FILE, PRESS ENTER: "},
         {FailingCalls::kWrite, ENOSPC, "FILE ERROR, PRESS ENTER: "},
         {FailingCalls::kFsync, EDQUOT, "FILE ERROR, PRESS ENTER: "},
         {FailingCalls::kClose, ENOSPC, "FILE ERROR, PRESS ENTER: "},
@@ -296,6 +256,52 @@ TEST_F(ConfigFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
         else
             EXPECT_EQ(result, kMainKind);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
+    }
+}
+
+// "SAVE ABORTED" stays on row 23 under the menu's prompt, through typed letters, until the
+// menu takes its next function key; that key's action starts with the row blank.
+TEST_F(ConfigFiles, SaveAbortedStaysUntilTheNextFunctionKey) {
+    dir.write("KESTRA.CFG", kMainFile);
+    start({}, enter() + fkey(8) + enter() + keys("n") + keys("xyz"));
+    EXPECT_EQ(rig.text(23), "SAVE ABORTED");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
+    for (int key : {6, 9}) {
+        SCOPED_TRACE(key);
+        start({}, enter() + fkey(8) + enter() + keys("n") + keys("xyz") + fkey(key));
+        EXPECT_EQ(rig.text(23), "");
+        EXPECT_NE(rig.text(24), seen::kMenuPrompt);  // the key's action runs
+    }
+    EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
+}
+
+// A file written in place (here one of two links) whose write fails: row 23 says whether its
+// old content is back, naming the file when it is not.
+TEST_F(ConfigFiles, FailedSaveInPlaceSaysWhetherTheOldContentIsBack) {
+    struct Case {
+        int times;
+        std::string row23;
+    };
+    const Case cases[] = {
+        {1, "THE OLD CONTENT OF THE FILE IS BACK"},
+        {2, "THE OLD CONTENT COULD NOT BE PUT BACK: CHECK KESTRA.CFG"},
+    };
+    rig.ed.params[Param::kPrint].assign("NEW VALUE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row23);
+        WorkDir here;
+        here.write("KESTRA.CFG", kMainFile);
+        ASSERT_EQ(::link("KESTRA.CFG", "LINK.CFG"), 0);
+        calls.op = FailingCalls::kWrite;
+        calls.error = ENOSPC;
+        calls.times = c.times;
+        std::optional<FileResult> result =
+            action(save_config, esc() + keys("kestra") + enter() + keys(" ") + enter());
+        EXPECT_EQ(result, kMainKind);
+        EXPECT_EQ(rig.text(23), c.row23);
+        EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + std::string(std::strerror(ENOSPC)));
+        EXPECT_EQ(rig.ed.note_on_warning_row, true);
+        if (c.times == 1) EXPECT_EQ(here.read("LINK.CFG"), kMainFile);
     }
 }
 

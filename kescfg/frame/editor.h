@@ -37,6 +37,8 @@ struct Editor {
     // It stops at its top instead of wrapping, so that it can never come back to 1.
     std::uint16_t menu_pass = 0;
     FixedText<79> edit_buf;
+    // A message stands on row 23 that the menu clears when it takes the next function key.
+    bool note_on_warning_row = false;
     PrinterSelectionState printer_selection;
     BomMenuState bom_halves;
 };

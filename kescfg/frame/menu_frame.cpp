@@ -14,13 +14,19 @@ const MenuKey* find_key(const Menu& menu, FunctionKey pending_key) {
 }
 
 // Prompts and reads keys until an extended key arrives; ordinary characters are dropped. An
-// extended key that is no function key gives none.
+// extended key that is no function key gives none. A function key clears the message that an
+// action left on row 23, before the key's action runs.
 FunctionKey read_function_key(Editor& ed) {
     ed.screen.print_at(kPromptRow, 1, "ENTER FUNCTION NUMBER", "", true);
     ed.screen.print_at(kInputRow, 1, "", "", true);
     while (ed.dos.read_key() != 0) {
     }
-    return function_key_of(ed.dos.read_key());
+    FunctionKey key = function_key_of(ed.dos.read_key());
+    if (key != FunctionKey::kNone && ed.note_on_warning_row) {
+        ed.screen.print_at(kWarningRow, 1, "", "", true);
+        ed.note_on_warning_row = false;
+    }
+    return key;
 }
 
 // Runs the action of a key with its label word highlighted.
