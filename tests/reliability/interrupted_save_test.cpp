@@ -1,6 +1,8 @@
 // Saves killed at random moments, before, during and after the save: whatever the moment, the
 // configuration file holds its old bytes or the new ones, whole, and what a killed save left
-// beside it goes with the next save that ends.
+// beside it goes with the next save that ends. A file of two links is written in place: there
+// the new bytes may also stand before the rest of the old ones, which the byte 26 that ends
+// the new text keeps from being read.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 using platform::Files;
 
 constexpr char kTarget[] = "KESTRA.CFG";
+constexpr char kLink[] = "LINK.CFG";  // the second name of the file written in place
 constexpr int kTimedSaves = 15;
 // The kill comes at a random point of up to this many times an uninterrupted fork and save.
 constexpr double kLatest = 1.5;
@@ -48,6 +51,18 @@ std::string random_config(std::mt19937_64& rng) {
     return std::string(text.data(), kescfg::write_config_text(values, text));
 }
 
+// The values that a file of these bytes loads as, one text per parameter.
+std::vector<std::string> loaded_values(std::string_view bytes) {
+    std::array<char, kescfg::kConfigTextLimit> text;
+    platform::TextModeReader reader(text);
+    reader.feed(bytes);
+    kescfg::ParamValues values;
+    kescfg::read_config_text(reader.text(), values);
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < kescfg::kParamCount; ++i) found.emplace_back(values.get(i));
+    return found;
+}
+
 // Saves the text in a child process, as kescfg saves it; the child's exit code is 0 when the
 // save was done.
 pid_t start_save(Files& files, const std::string& text) {
@@ -56,10 +71,11 @@ pid_t start_save(Files& files, const std::string& text) {
     return pid;
 }
 
-// The names in the folder besides the target: temporary files of saves.
+// The names in the folder besides the target and its link: temporary files of saves.
 std::vector<std::string> temp_files(const platform::WorkDir& dir) {
     std::vector<std::string> names = dir.names();
     std::erase(names, kTarget);
+    std::erase(names, kLink);
     return names;
 }
 
@@ -67,9 +83,11 @@ bool made_by(const std::string& name, pid_t pid) {
     return name.starts_with("." + std::string(kTarget) + "." + std::to_string(pid) + "-");
 }
 
-TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
-    reliability::Campaign c("interrupted_save", 1000);
+void run_campaign(const std::string& name, bool in_place) {
+    reliability::Campaign c(name, 1000);
     platform::WorkDir dir;
+    dir.write(kTarget, "");
+    if (in_place) ASSERT_EQ(::link(kTarget, kLink), 0);
     platform::Video video;
     platform::ScriptedKeyboard keyboard;
     platform::Dos dos{video, keyboard};
@@ -92,7 +110,7 @@ TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
     std::sort(took.begin(), took.end());
     Clock::duration save = took[took.size() / 2];
 
-    long old_kept = 0, orphaned = 0, replaced = 0, finished = 0;
+    long old_kept = 0, orphaned = 0, tail_left = 0, replaced = 0, finished = 0;
     for (long trial = 0; trial < c.trials() && c.failures < 10; ++trial) {
         std::uint64_t seed = c.seed() + static_cast<std::uint64_t>(trial);
         std::mt19937_64 rng(seed);
@@ -119,10 +137,21 @@ TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
         bool own_temp = std::any_of(temps.begin(), temps.end(),
                                     [&](const std::string& name) { return made_by(name, pid); });
         bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // Written in place and killed before the file was cut to its new length.
+        bool tail = in_place && old_bytes.size() > new_bytes.size() &&
+                    bytes == new_bytes + old_bytes.substr(new_bytes.size());
         std::string failure;
         if (!done && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
             failure = "the save failed, status " + std::to_string(status);
-        else if (bytes != old_bytes && bytes != new_bytes)
+        else if (in_place && dir.read(kLink) != bytes)
+            failure = "the file's other name shows other bytes";
+        else if (in_place && !temps.empty())
+            failure = "a save in place left " + temps.front() + " beside the file";
+        else if (tail && loaded_values(bytes) != loaded_values(new_bytes))
+            failure = "the new bytes and the rest of the old ones load as other values";
+        else if (tail && done)
+            failure = "the save ended but the file holds the rest of the old bytes";
+        else if (bytes != old_bytes && bytes != new_bytes && !tail)
             failure = "the file holds " + std::to_string(bytes.size()) + " bytes, neither the " +
                       std::to_string(old_bytes.size()) + " old nor the " +
                       std::to_string(new_bytes.size()) + " new ones";
@@ -138,7 +167,9 @@ TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
                           << " KES_TRIALS=1 draws it again)";
             continue;
         }
-        if (bytes == new_bytes)
+        if (tail)
+            ++tail_left;
+        else if (bytes == new_bytes)
             ++replaced;
         else if (own_temp)
             ++orphaned;
@@ -152,17 +183,27 @@ TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
     std::string text = random_config(timing_rng);
     Files::Outcome outcome = files.replace_text(kTarget, text);
     std::vector<std::string> names = dir.names();
+    std::vector<std::string> kept{kTarget};
+    if (in_place) kept = {kTarget, kLink};
     bool swept = outcome.stage == Files::Outcome::kDone &&
-                 dir.read(kTarget) == platform::to_file_bytes(text) &&
-                 names == std::vector<std::string>{kTarget};
+                 dir.read(kTarget) == platform::to_file_bytes(text) && names == kept;
     if (!swept) ++c.failures;
     EXPECT_TRUE(swept) << "stage " << outcome.stage << ", the folder holds "
                        << testing::PrintToString(names);
 
     c.extra = " old=" + std::to_string(old_kept) + " orphans=" + std::to_string(orphaned) +
-              " new=" + std::to_string(replaced) + " finished=" + std::to_string(finished) +
-              " left=" + std::to_string(left) + " save_us=" +
+              " tail=" + std::to_string(tail_left) + " new=" + std::to_string(replaced) +
+              " finished=" + std::to_string(finished) + " left=" + std::to_string(left) +
+              " save_us=" +
               std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(save).count());
+}
+
+TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
+    run_campaign("interrupted_save", false);
+}
+
+TEST(InterruptedSave, FileWrittenInPlaceLoadsAsTheOldOrTheNewValues) {
+    run_campaign("interrupted_save_in_place", true);
 }
 
 }  // namespace
