@@ -574,6 +574,18 @@ TEST_F(FilesTest, ReplaceInPlacePutsTheOldBytesBackWhenAWriteFails) {
             EXPECT_EQ(here.names(), (std::vector<std::string>{"KESTRA.CFG", "OTHER.CFG"}));
         }
     }
+
+    // The old bytes are held in memory: a larger file is refused before anything is written.
+    WorkDir here;
+    std::string big(static_cast<std::size_t>(Files::kInPlaceMost) + 1, 'x');
+    here.write("KESTRA.CFG", big);
+    ASSERT_EQ(::link("KESTRA.CFG", "OTHER.CFG"), 0);
+    FileCalls calls;
+    files.use_calls(calls);
+    Outcome o = files.replace_text("KESTRA.CFG", text);
+    EXPECT_EQ(o.stage, Outcome::kNotCreated);
+    EXPECT_EQ(o.error, EFBIG) << std::strerror(o.error);
+    EXPECT_EQ(here.read("OTHER.CFG"), big);
 }
 
 // A read-only medium asks the device-error question once for each attempt, whether the file is
