@@ -33,6 +33,9 @@ TEST(Handlers, DeviceErrorPrompt) {
         {enter(), 1, 0},
         {fkey(3), 1, 0},
         {fkey(3) + keys("Z"), 1, 1},
+        // Extended keys whose scan codes are those of the letters A and I: F7 and Page Up.
+        {fkey(7), 1, 0},
+        {ext(platform::scan::kPgUp), 1, 0},
         {keys("a"), std::nullopt, 0},
         {keys("A"), std::nullopt, 0},
     };
