@@ -279,14 +279,8 @@ std::optional<Files::Outcome> Files::replace_by_rename(const std::string& target
             return std::nullopt;
     }
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = attempt(
-            [&] { return calls_->write(temp.fd, bytes.data() + done, bytes.size() - done); });
-        if (n < 0) return Outcome{Outcome::kNotWritten, errno};
-        if (n == 0) return Outcome{Outcome::kNotWritten, ENOSPC};
-        done += static_cast<std::size_t>(n);
-    }
+    if (int error = write_all(temp.fd, bytes); error != 0)
+        return Outcome{Outcome::kNotWritten, error};
     if (attempt([&] { return calls_->fsync(temp.fd); }) != 0)
         return Outcome{Outcome::kNotWritten, errno};
     // A close is never repeated: the descriptor is gone even when it reports an error.
@@ -333,8 +327,7 @@ Files::Outcome Files::write_in_place(const std::string& target, std::string_view
     return {Outcome::kPutBack, error};
 }
 
-int Files::write_from_start(int fd, std::string_view bytes) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+int Files::write_all(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n =
@@ -343,6 +336,12 @@ int Files::write_from_start(int fd, std::string_view bytes) {
         if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
+    return 0;
+}
+
+int Files::write_from_start(int fd, std::string_view bytes) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (int error = write_all(fd, bytes); error != 0) return error;
     auto length = static_cast<off_t>(bytes.size());
     if (attempt([&] { return calls_->ftruncate(fd, length); }) != 0) return errno;
     if (attempt([&] { return calls_->fsync(fd); }) != 0) return errno;

@@ -105,6 +105,8 @@ private:
     std::optional<Outcome> replace_by_rename(const std::string& target, const struct stat* old,
                                              std::string_view bytes);
     Outcome write_in_place(const std::string& target, std::string_view bytes);
+    // Writes all the bytes at the file's offset. Gives 0, or the errno of the write that failed.
+    int write_all(int fd, std::string_view bytes);
     // Writes the bytes over an open file from its start, cuts it to their length and flushes it
     // to disk. Gives 0, or the errno of the step that failed.
     int write_from_start(int fd, std::string_view bytes);
