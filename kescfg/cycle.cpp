@@ -1,6 +1,6 @@
 #include "kescfg/cycle.h"
 
-#include "kescfg/config/product_word.h"
+#include "kescfg/config/config_name.h"
 #include "kescfg/drawing/drawing_menus.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/files/file_menu.h"
@@ -17,7 +17,7 @@ void start_up(Editor& ed, std::span<const std::string_view> args) {
     install_handlers(ed);
     if (args.size() == 1) {
         ed.name_given = true;
-        ed.config_name.assign(args[0]);
+        ed.config_name.assign(without_cfg_extension(args[0]));
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace kescfg {
 
-// Prepares the screen, installs the handlers and keeps the command-line name. args are the
-// arguments after the program's name.
+// Prepares the screen, installs the handlers and keeps the command-line name, without a ".CFG"
+// at its end. args are the arguments after the program's name.
 void start_up(Editor& ed, std::span<const std::string_view> args);
 
 // Runs pass after pass of the menus. It never returns: the program ends through QUIT,

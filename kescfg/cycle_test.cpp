@@ -15,17 +15,21 @@ TEST(FirstMenu, ChosenByTheCommandLine) {
     struct Case {
         std::vector<std::string_view> args;
         const char* title;
+        std::string_view kept;  // config_name
     };
     const Case cases[] = {
-        {{}, seen::kEquipmentMenu},
-        {{"KESTRA"}, seen::kEquipmentMenu},
-        {{"c:\\cfg\\mykestra"}, seen::kEquipmentMenu},
-        {{"/home/u/Kestra"}, seen::kEquipmentMenu},
-        {{"OTHER"}, seen::kFileMenu},
-        {{"KESTR"}, seen::kFileMenu},
-        {{"KESTRA.CFG"}, seen::kFileMenu},
-        {{"OTHER", "MORE"}, seen::kEquipmentMenu},
-        {{"A", "B", "C"}, seen::kEquipmentMenu},
+        {{}, seen::kEquipmentMenu, ""},
+        {{"KESTRA"}, seen::kEquipmentMenu, "KESTRA"},
+        {{"c:\\cfg\\mykestra"}, seen::kEquipmentMenu, "c:\\cfg\\mykestra"},
+        {{"/home/u/Kestra"}, seen::kEquipmentMenu, "/home/u/Kestra"},
+        {{"OTHER"}, seen::kFileMenu, "OTHER"},
+        {{"KESTR"}, seen::kFileMenu, "KESTR"},
+        {{"KESTRA.CFG"}, seen::kEquipmentMenu, "KESTRA"},
+        {{"/home/u/kestra.cfg"}, seen::kEquipmentMenu, "/home/u/kestra"},
+        {{"OTHER.Cfg"}, seen::kFileMenu, "OTHER"},
+        {{"KESTRA.CFG.BAK"}, seen::kFileMenu, "KESTRA.CFG.BAK"},
+        {{"OTHER", "MORE"}, seen::kEquipmentMenu, ""},
+        {{"A", "B", "C"}, seen::kEquipmentMenu, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : std::string(c.args[0]));
@@ -33,7 +37,7 @@ TEST(FirstMenu, ChosenByTheCommandLine) {
         start(rig, c.args, {});
         EXPECT_EQ(rig.text(20), c.title);
         EXPECT_EQ(rig.ed.name_given, c.args.size() == 1);
-        EXPECT_EQ(rig.ed.config_name.view(), c.args.size() == 1 ? c.args[0] : "");
+        EXPECT_EQ(rig.ed.config_name.view(), c.kept);
     }
 }
 

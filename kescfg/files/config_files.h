@@ -26,9 +26,9 @@ void first_visit(Editor& ed);
 inline constexpr std::string_view kConfigNamePrompt =
     "Enter directory path (if required) and config file (no CFG extension)";
 
-// Asks on row 24 for a configuration name, offering current_name for editing; the name typed
-// becomes current_name. Gives the function key that ended the input instead, which leaves
-// current_name as it was.
+// Asks on row 24 for a configuration name, offering current_name for editing; the name typed,
+// without a ".CFG" at its end, becomes current_name. Gives the function key that ended the input
+// instead, which leaves current_name as it was.
 FunctionKey ask_config_name(Editor& ed);
 
 // Forms the file name, the name followed by ".CFG", in edit_buf. Gives false when the name

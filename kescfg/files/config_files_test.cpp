@@ -105,6 +105,36 @@ TEST_F(ConfigFiles, AutomaticLoad) {
     EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
 }
 
+// A name given with the file's whole name, in any letter case, means the name.
+TEST_F(ConfigFiles, AutomaticLoadOfANameGivenWithItsExtension) {
+    struct Case {
+        std::string_view arg;
+        std::string file;  // written with kMainFile, when not empty
+        std::string row24;
+        std::string title;
+        std::string current;  // current_name afterwards
+    };
+    const Case cases[] = {
+        {"KESTRA.CFG", "KESTRA.CFG", seen::kMenuPrompt, seen::kEquipmentMenu, "KESTRA"},
+        {"kestra.cfg", "KESTRA.CFG", seen::kMenuPrompt, seen::kEquipmentMenu, "kestra"},
+        {"sub/Other.Cfg", "sub/OTHER.CFG", seen::kMenuPrompt, seen::kFileMenu, "sub/Other"},
+        {".cfg", ".CFG", seen::kMenuPrompt, seen::kFileMenu, ""},
+        {"Kestra.Cfg", "", "Kestra.CFG  FILE NOT FOUND, PRESS ENTER", "", "Kestra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        WorkDir here;
+        std::filesystem::create_directory("sub");
+        if (!c.file.empty()) here.write(c.file, kMainFile);
+        rig.ed.params[Param::kGraph].clear();
+        start({c.arg}, {});
+        EXPECT_EQ(rig.text(24), c.row24);
+        EXPECT_EQ(rig.text(20), c.title);
+        EXPECT_EQ(rig.ed.current_name.view(), c.current);
+        EXPECT_EQ(rig.ed.params.get(Param::kGraph), c.file.empty() ? "" : "EGA");
+    }
+}
+
 TEST_F(ConfigFiles, LoadAsksForTheNameUntilAFileOpens) {
     dir.write("KESTRA.CFG", "");
     std::filesystem::create_directory("lib");
@@ -148,6 +178,41 @@ TEST_F(ConfigFiles, LoadAsksForTheNameUntilAFileOpens) {
     EXPECT_EQ(action(load_config, esc() + keys("other") + enter()), kOtherKind);
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "5");
     EXPECT_EQ(rig.ed.params.get(Param::kPrint), "");
+}
+
+// A name typed with ".CFG" means the name, at LOAD and at SAVE: the file read is the one of the
+// name even when one with the extension twice is there, and SAVE writes no second file.
+TEST_F(ConfigFiles, LoadAndSaveOfANameTypedWithItsExtension) {
+    struct Case {
+        Keys typed;  // at the prompt, which offers KESTRA
+        std::string current;
+        std::string file;
+        FileResult kind;
+    };
+    const Case cases[] = {
+        {esc() + keys("kestra.cfg"), "KESTRA", "KESTRA.CFG", kMainKind},
+        {keys(".cfg"), "KESTRA", "KESTRA.CFG", kMainKind},
+        {esc() + keys("other.Cfg"), "OTHER", "OTHER.CFG", kOtherKind},
+        {esc() + keys(".CFG"), "", ".CFG", kOtherKind},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        {
+            WorkDir here;
+            here.write(c.file, kMainFile);
+            here.write(c.file + ".CFG", "GRAPH=WRONG FILE\r\n\x1a");
+            rig.ed.current_name.assign("KESTRA");
+            EXPECT_EQ(action(load_config, c.typed + enter()), c.kind);
+            EXPECT_EQ(rig.ed.current_name.view(), c.current);
+            EXPECT_EQ(rig.ed.params.get(Param::kGraph), "EGA");
+        }
+        WorkDir here;
+        rig.ed.current_name.assign("KESTRA");
+        EXPECT_EQ(action(save_config, c.typed + enter()), c.kind);
+        EXPECT_EQ(rig.ed.current_name.view(), c.current);
+        EXPECT_EQ(here.names(), std::vector<std::string>{c.file});
+        EXPECT_EQ(here.read(c.file), kMainFile);
+    }
 }
 
 TEST_F(ConfigFiles, LoadAndSaveHandOverBetweenTheTwoMenus) {

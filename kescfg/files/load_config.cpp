@@ -1,7 +1,7 @@
 #include <array>
 
+#include "kescfg/config/config_name.h"
 #include "kescfg/config/config_text.h"
-#include "kescfg/config/product_word.h"
 #include "kescfg/files/config_files.h"
 #include "kescfg/frame/equipment_rows.h"
 #include "kescfg/frame/line_editor.h"
@@ -62,7 +62,8 @@ FunctionKey ask_config_name(Editor& ed) {
     ed.edit_buf.assign(ed.current_name.view());
     ed.screen.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
     FunctionKey key = edit_line(ed, false);
-    if (key == FunctionKey::kNone) ed.current_name.assign(ed.edit_buf.view());
+    if (key == FunctionKey::kNone)
+        ed.current_name.assign(without_cfg_extension(ed.edit_buf.view()));
     return key;
 }
 

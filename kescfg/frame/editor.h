@@ -30,7 +30,7 @@ struct Editor {
     platform::Files files;
 
     ParamValues params;
-    FixedText<79> config_name;  // the one command-line argument, as typed
+    FixedText<79> config_name;  // the one command-line argument, without ".CFG"
     bool name_given = false;
     FixedText<79> current_name;  // the configuration last loaded or saved, without ".CFG"
     // Counts passes of the menu cycle; equals 1 only until the first automatic load has run.

@@ -11,6 +11,12 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEsc = 27;
 
+// A value is saved as one line of a text file: a line feed in it would start a line of its own,
+// and a Ctrl-Z would end the file. Neither can be typed into a value.
+bool storable(std::uint8_t code) {
+    return code != 10 && code != 26;
+}
+
 // Clears from the cursor to the end of the row and echoes the text from the insertion point
 // on, leaving the cursor where it was.
 void redraw(Editor& ed, std::size_t point) {
@@ -68,7 +74,7 @@ FunctionKey edit_line(Editor& ed, bool start_empty) {
             s.print_at(kInputRow, 1, "", "", true);
         } else {
             code = ascii::to_upper(code);
-            if (end >= kEditLimit) {
+            if (!storable(code) || end >= kEditLimit) {
                 s.echo_char(platform::kBellCode);
             } else if (point == end) {
                 s.echo_char(code);

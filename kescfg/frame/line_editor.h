@@ -12,7 +12,8 @@
 namespace kescfg {
 
 // Edits edit_buf on row 25, from empty or with the text kept. Gives none when the input ended
-// with Enter, or the function key that ended it.
+// with Enter, or the function key that ended it. A line feed (10) or Ctrl-Z (26), which the
+// configuration file could not keep, is refused with the bell, as a character past the limit.
 FunctionKey edit_line(Editor& ed, bool start_empty);
 
 // Waits for one whole key press after a message: a function key is consumed with both codes.

@@ -114,6 +114,35 @@ TEST(LineEditor, SeventyCharacterLimit) {
     EXPECT_EQ(inside.bells, 1);
 }
 
+// A line feed in a value would be saved as a line break and a Ctrl-Z would end the file: both
+// are refused with the bell, as a character past the limit is. Other control codes are stored.
+TEST(LineEditor, LineFeedAndCtrlZAreRefused) {
+    struct Case {
+        const char* name;
+        Keys script;
+        std::string buf;  // the text, and row 25 shows it
+        int cursor_col;
+        int bells;
+    };
+    const Keys left = ext(scan::kLeft);
+    const Case cases[] = {
+        {"line feed at the end", Keys{10}, "ABC", 4, 1},
+        {"line feed inside", left + Keys{10}, "ABC", 3, 1},
+        {"Ctrl-Z at the end", Keys{26}, "ABC", 4, 1},
+        {"Ctrl-Z inside", left + left + Keys{26}, "ABC", 2, 1},
+        {"typing goes on after them", Keys{10, 26} + keys("d"), "ABCD", 5, 2},
+        {"other control codes are stored", Keys{1, 9, 11, 25, 31}, "ABC\x01\x09\x0b\x19\x1f", 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edited e = edit("ABC", c.script);
+        EXPECT_EQ(e.buf, c.buf);
+        EXPECT_EQ(e.row25, c.buf);
+        EXPECT_EQ(e.cursor_col, c.cursor_col);
+        EXPECT_EQ(e.bells, c.bells);
+    }
+}
+
 TEST(LineEditor, LongKeptTextIsShownWholeAndOnlyShortened) {
     std::string kept(75, 'K');
     Edited shown = edit(kept, keys(""));

@@ -202,8 +202,10 @@ inline void write_empty_config(const std::filesystem::path& path) {
 class KescfgRun : public ::testing::Test {
 protected:
     PtySession& start(const Start& st = {}) {
+        // The name, and ".CFG" unless the name given is the file's whole name already.
         std::string config = st.args.size() == 1 ? st.args[0] : "KESTRA";
-        if (st.empty_config) write_empty_config(dir_.path() / (config + ".CFG"));
+        if (!config.ends_with(".CFG") && !config.ends_with(".cfg")) config += ".CFG";
+        if (st.empty_config) write_empty_config(dir_.path() / config);
         PtyOptions o;
         o.argv = {KESCFG_PATH};
         o.argv.insert(o.argv.end(), st.args.begin(), st.args.end());

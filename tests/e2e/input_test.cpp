@@ -1,5 +1,5 @@
 // The real kescfg given input that is no key: a lone Esc, unknown sequences and bytes that are
-// not UTF-8.
+// not UTF-8; and the two characters no value can hold, which the input line refuses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, E2eGarbageInput,
                                            GarbageCase{"ByteFF", "\xff"},
                                            GarbageCase{"OverlongSlash", "\xc0\xaf"},
                                            GarbageCase{"Surrogate", "\xed\xa0\x80"},
-                                           GarbageCase{"CharacterOutsideCodePage", "\xe2\x82\xbf"}),
+                                           GarbageCase{"CharacterOutsideCodePage", "\xe2\x82\xbf"},
+                                           // Ctrl-J, and the arrow whose byte is Ctrl-Z.
+                                           GarbageCase{"LineFeed", "\n"},
+                                           GarbageCase{"ArrowThatIsCtrlZ", "\xe2\x86\x92"}),
                          case_name<GarbageCase>);
 
 }  // namespace

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstMenuCase{"OtherName", {"OTHER"}, true},
                       FirstMenuCase{"KestraInSmallLetters", {"kestra"}, false},
                       FirstMenuCase{"PathEndingInKestra", {"sub/MyKestra"}, false},
-                      FirstMenuCase{"NameWithExtension", {"KESTRA.CFG"}, true},
+                      FirstMenuCase{"NameWithExtension", {"KESTRA.CFG"}, false},
+                      FirstMenuCase{"NameWithExtensionInSmallLetters", {"kestra.cfg"}, false},
+                      FirstMenuCase{"OtherNameWithExtension", {"OTHER.CFG"}, true},
                       FirstMenuCase{"ShorterThanKestra", {"KEST"}, true},
                       FirstMenuCase{"TwoNamesCountAsNone", {"OTHER", "MORE"}, false}),
     case_name<FirstMenuCase>);
