@@ -366,7 +366,9 @@ TEST_F(ConfigFiles, FailedSaveInPlaceSaysWhetherTheOldContentIsBack) {
         EXPECT_EQ(rig.text(23), c.row23);
         EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + std::string(std::strerror(ENOSPC)));
         EXPECT_EQ(rig.ed.note_on_warning_row, true);
-        if (c.times == 1) EXPECT_EQ(here.read("LINK.CFG"), kMainFile);
+        if (c.times == 1) {
+            EXPECT_EQ(here.read("LINK.CFG"), kMainFile);
+        }
     }
 }
 
