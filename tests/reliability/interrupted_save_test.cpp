@@ -83,11 +83,13 @@ bool made_by(const std::string& name, pid_t pid) {
     return name.starts_with("." + std::string(kTarget) + "." + std::to_string(pid) + "-");
 }
 
-void run_campaign(const std::string& name, bool in_place) {
-    reliability::Campaign c(name, 1000);
+void run_campaign(const std::string& campaign, bool in_place) {
+    reliability::Campaign c(campaign, 1000);
     platform::WorkDir dir;
     dir.write(kTarget, "");
-    if (in_place) ASSERT_EQ(::link(kTarget, kLink), 0);
+    if (in_place) {
+        ASSERT_EQ(::link(kTarget, kLink), 0);
+    }
     platform::Video video;
     platform::ScriptedKeyboard keyboard;
     platform::Dos dos{video, keyboard};
