@@ -23,28 +23,30 @@ void check(bool holds) {
 // just given, is a fault.
 class CountingSource : public platform::ByteSource {
 public:
-    explicit CountingSource(std::string_view bytes) : bytes_(bytes) {}
+    explicit CountingSource(std::string_view bytes) : bytes_(bytes), source_(bytes) {}
 
-    int get(int /*timeout_ms*/) override {
-        if (pushed_back_ >= 0) {
-            int byte = pushed_back_;
-            pushed_back_ = -1;
-            return byte;
+    int get(int timeout_ms) override {
+        int byte = source_.get(timeout_ms);
+        if (byte >= 0) {
+            ++taken_;
+            put_back_ = false;
         }
-        if (pos_ >= bytes_.size()) return -1;
-        return static_cast<unsigned char>(bytes_[pos_++]);
+        return byte;
     }
     void unget(int byte) override {
-        check(pushed_back_ < 0 && pos_ > 0 && byte == static_cast<unsigned char>(bytes_[pos_ - 1]));
-        pushed_back_ = byte;
+        check(!put_back_ && taken_ > 0 && byte == static_cast<unsigned char>(bytes_[taken_ - 1]));
+        put_back_ = true;
+        --taken_;
+        source_.unget(byte);
     }
-    std::size_t taken() const { return pos_ - (pushed_back_ >= 0 ? 1 : 0); }
-    bool at_end() const { return taken() == bytes_.size(); }
+    std::size_t taken() const { return taken_; }
+    bool at_end() const { return taken_ == bytes_.size(); }
 
 private:
     std::string_view bytes_;
-    std::size_t pos_ = 0;
-    int pushed_back_ = -1;
+    platform::StringSource source_;
+    std::size_t taken_ = 0;
+    bool put_back_ = false;
 };
 
 // The scan codes of the PC's keyboard that a terminal's key can stand for.
