@@ -110,12 +110,13 @@ void ScreenWriter::set_colours(std::string& out, std::uint8_t attr) {
 }
 
 // Appends to path the glyphs the cursor's row already shows in [from, to): writing them again
-// moves the cursor over them. Fails if one is in other colours or path reaches limit bytes.
+// moves the cursor over them. Fails if one is in other colours or not painted yet, or path
+// reaches limit bytes.
 bool ScreenWriter::rewrite_span(std::string& path, int from, int to, std::size_t limit) const {
     const GlyphTable& table = glyphs(utf8_);
     for (int c = from; c < to; ++c) {
         const Cell& cell = shown_[row_ * kCols + c];
-        if (!same_colours(cell.attr, attr_)) return false;
+        if (!painted_[row_ * kCols + c] || !same_colours(cell.attr, attr_)) return false;
         path += table.text[cell.ch];
         if (path.size() >= limit) return false;
     }
@@ -170,6 +171,7 @@ std::string ScreenWriter::update(const Video& video) {
     if (fresh) {
         out += "\x1b[" + sgr_for(kNormalAttr) + "m\x1b[H\x1b[2J";
         shown_.fill(Cell{});
+        painted_.fill(erase_fills_background_);
         attr_ = kNormalAttr;
         row_ = 0;
         col_ = 0;
@@ -181,11 +183,13 @@ std::string ScreenWriter::update(const Video& video) {
         for (int c = 0; c < kCols; ++c) {
             const Cell& want = video.cell(r, c);
             Cell& shown = shown_[r * kCols + c];
-            if (same_look(table, shown, want)) continue;
+            bool& painted = painted_[r * kCols + c];
+            if (painted && same_look(table, shown, want)) continue;
             move_to(out, r, c);
             set_colours(out, want.attr);
             out += table.text[want.ch];
             shown = want;
+            painted = true;
             // After the last column the terminal waits to wrap; where it stands then differs
             // between terminals.
             if (c == kCols - 1) {

@@ -1,7 +1,9 @@
 // Sends the PC screen to a terminal: keeps a copy of what the terminal shows and, on each
 // update, writes only the cells that changed, moving the cursor only where it is not already and
 // changing colours only where they differ from what the terminal has now. Nothing is ever reset
-// between updates, so one typed character costs one byte.
+// between updates, so one typed character costs one byte. On a terminal whose erase leaves the
+// terminal's own background (no "bce"), every cell is written once after a clear, so that each
+// one shows the colours it should.
 #pragma once
 
 #include <array>
@@ -16,8 +18,10 @@ namespace platform {
 class ScreenWriter {
 public:
     // With utf8, bytes are shown as their code page 437 glyphs in UTF-8; otherwise as ASCII
-    // stand-ins.
-    explicit ScreenWriter(bool utf8) : utf8_(utf8) {}
+    // stand-ins. erase_fills_background tells whether the terminal fills the cells it erases
+    // with the current background colour.
+    explicit ScreenWriter(bool utf8, bool erase_fills_background = true)
+        : utf8_(utf8), erase_fills_background_(erase_fills_background) {}
 
     // The bytes that make the terminal show the video's cells (in the terminal's top left 25 x
     // 80), its cursor position and whether the cursor shows. Afterwards the writer takes these
@@ -25,7 +29,8 @@ public:
     std::string update(const Video& video);
 
     // The terminal's contents are unknown (start, resume, resize, a notice written over them):
-    // the next update sets the colours, clears the terminal and repaints every non-blank cell.
+    // the next update sets the colours, clears the terminal and repaints every non-blank cell,
+    // or every cell where erasing does not fill the background.
     void invalidate() { known_ = false; }
 
     // The SGR parameters for a PC attribute, such as "37;40" for 0x07 and "30;47" for 0x70.
@@ -37,8 +42,10 @@ private:
     bool rewrite_span(std::string& path, int from, int to, std::size_t limit) const;
 
     bool utf8_;
+    bool erase_fills_background_;
     bool known_ = false;
     std::array<Cell, kRows * kCols> shown_{};
+    std::array<bool, kRows * kCols> painted_{};  // shown_ holds what the terminal shows there
     std::uint8_t attr_ = kNormalAttr;  // the terminal's current colours
     int row_ = -1;                     // the terminal's cursor; -1 when not known
     int col_ = -1;

@@ -205,6 +205,41 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
     }
 }
 
+// A terminal that erases to its own background (read here as one) is never left to show an
+// erased cell: the first paint writes each cell, and later changes cost what they cost with bce.
+TEST(ScreenWriterTest, WithoutBceEveryCellIsPaintedAndChangesCostTheSame) {
+    Video video;
+    put(video, 0, 0, "KESTRA");
+    put(video, 20, 8, "PLOT", kHighlightAttr);
+    put(video, 24, 0, "C:\\KES>");
+    for (bool utf8 : {true, false}) {
+        ScreenWriter with_bce(utf8);
+        ScreenWriter without_bce(utf8, false);
+        std::string bce_out = with_bce.update(video);
+        std::string painted = without_bce.update(video);
+        ASSERT_TRUE(well_formed(painted, utf8));
+
+        ScreenReader erasing_to_default(kRows, kCols, false);
+        erasing_to_default.feed(bce_out);
+        EXPECT_FALSE(shows(erasing_to_default, video, utf8)) << "the reader sees erased cells";
+        ScreenReader term(kRows, kCols, false);
+        for (char byte : painted) term.feed(std::string(1, byte));  // sequences cut anywhere
+        EXPECT_TRUE(shows(term, video, utf8));
+        EXPECT_GE(painted.size(), std::size_t{kRows * kCols});
+
+        video.teletype('d');
+        EXPECT_EQ(without_bce.update(video), "d");
+        EXPECT_EQ(with_bce.update(video), "d");
+        without_bce.invalidate();
+        std::string repainted = without_bce.update(video);
+        term.feed("\x1b[3;3H\x1b[44mnoise");
+        term.feed(repainted);
+        EXPECT_TRUE(shows(term, video, utf8)) << "after invalidate";
+        video.set_cursor(24, 7);
+        video.write_char_attr(' ', kNormalAttr, 1);
+    }
+}
+
 TEST(ScreenWriterTest, InvalidateRepaintsLikeAFirstPaint) {
     Video video;
     put(video, 3, 3, "Title");
@@ -432,6 +467,7 @@ TEST(ScreenWriterTest, FillingTheWholeScreenDoesNotScroll) {
 
 struct RandomCase {
     bool utf8;
+    bool erase_fills_background;
     int term_rows;
     int term_cols;
     unsigned seed;
@@ -463,8 +499,8 @@ TEST_P(ScreenWriterRandomTest, TerminalShowsTheVideoAfterEveryUpdate) {
     };
 
     Video video;
-    ScreenWriter writer(param.utf8);
-    ScreenReader term(param.term_rows, param.term_cols);
+    ScreenWriter writer(param.utf8, param.erase_fills_background);
+    ScreenReader term(param.term_rows, param.term_cols, param.erase_fills_background);
     for (int round = 0; round < 400; ++round) {
         int ops = 1 + pick(6);
         for (int op = 0; op < ops; ++op) {
@@ -516,12 +552,15 @@ TEST_P(ScreenWriterRandomTest, TerminalShowsTheVideoAfterEveryUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterRandomTest,
-                         ::testing::Values(RandomCase{true, kRows, kCols, 1},
-                                           RandomCase{false, kRows, kCols, 2},
-                                           RandomCase{true, kRows + 5, kCols + 20, 3},
-                                           RandomCase{false, kRows + 5, kCols + 20, 4}),
+                         ::testing::Values(RandomCase{true, true, kRows, kCols, 1},
+                                           RandomCase{false, true, kRows, kCols, 2},
+                                           RandomCase{true, true, kRows + 5, kCols + 20, 3},
+                                           RandomCase{false, true, kRows + 5, kCols + 20, 4},
+                                           RandomCase{true, false, kRows, kCols, 5},
+                                           RandomCase{false, false, kRows + 5, kCols + 20, 6}),
                          [](const ::testing::TestParamInfo<RandomCase>& test) {
                              return std::string(test.param.utf8 ? "Utf8" : "Ascii") +
+                                    (test.param.erase_fills_background ? "" : "NoBce") +
                                     std::to_string(test.param.term_cols) + "x" +
                                     std::to_string(test.param.term_rows);
                          });

@@ -18,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/key_decoder.h"
 #include "platform/size_notice.h"
+#include "platform/terminfo.h"
 
 namespace platform {
 
@@ -75,14 +76,34 @@ bool locale_is_utf8() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Leaves the terminal as the restored start mode leaves the PC screen: default colours, blank,
-// cursor at the top left and showing; and gives the terminal back its own choice of what Alt
-// sends (see kAltSendsEsc).
-constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1036r";
-// xterm sends Alt with a key as an 8-bit character unless asked to send Esc before the key, as
-// other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10. The
-// terminal's own setting is saved first, for kRestoreScreen. Terminals without it ignore both.
+// What the start changes in the terminal's own settings, each saved or given back on every way
+// out (kGiveSettingsBack); terminals without them ignore them:
+// - xterm sends Alt with a key as an 8-bit character unless asked to send Esc before the key,
+//   as other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10.
+//   Its own choice is saved first.
+// - The cursor takes the light grey of attribute 0x07, so that it shows on the black screen in
+//   terminals that draw it in their own foreground colour, black where that is black on white.
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
+constexpr char kAltGivenBack[] = "\x1b[?1036r";
+constexpr char kCursorColourGivenBack[] = "\x1b]112\x1b\\";
+
+// Leaves the terminal as the restored start mode leaves the PC screen: default colours, blank,
+// cursor at the top left and showing.
+constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+
+// The Linux console has no cursor colour request; its cursor shows on black anyway.
+bool takes_cursor_colour(const char* term) {
+    return term == nullptr || std::strncmp(term, "linux", 5) != 0;
+}
+
+bool erase_fills_background() {
+    terminfo::Surroundings where{std::getenv("TERM"), std::getenv("TMUX") != nullptr,
+                                 std::getenv("STY") != nullptr};
+    return terminfo::erase_fills_background(
+        where, terminfo::search_folders(std::getenv("TERMINFO"), std::getenv("HOME"),
+                                        std::getenv("TERMINFO_DIRS")));
+}
 
 // Terminal input read in blocks and handed to the key decoder byte by byte.
 class InputSource : public ByteSource {
@@ -127,7 +148,11 @@ std::string Terminal::unusable_reason() {
     return {};
 }
 
-Terminal::Terminal(Video& video) : video_(video), utf8_(locale_is_utf8()), writer_(utf8_) {
+Terminal::Terminal(Video& video)
+    : video_(video),
+      utf8_(locale_is_utf8()),
+      writer_(utf8_, erase_fills_background()),
+      cursor_colour_(takes_cursor_colour(std::getenv("TERM"))) {
     if (g_wake[0] < 0 && pipe(g_wake) == 0) {
         for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         for (int fd : g_wake) fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -135,12 +160,12 @@ Terminal::Terminal(Video& video) : video_(video), utf8_(locale_is_utf8()), write
     tcgetattr(kIn, &saved_);
     install_signal_handlers();
     enter_raw_mode();
-    send(kAltSendsEsc);
+    send_settings();
     check_size();
 }
 
 Terminal::~Terminal() {
-    send(kRestoreScreen);
+    give_settings_back();
     leave_raw_mode();
     remove_signal_handlers();
 }
@@ -171,6 +196,17 @@ void Terminal::leave_raw_mode() {
     raw_ = false;
 }
 
+void Terminal::send_settings() {
+    send(std::string(kAltSendsEsc) + (cursor_colour_ ? kCursorColour : ""));
+}
+
+// The settings before the clear, so that a terminal that shows a request as text has it
+// cleared away.
+void Terminal::give_settings_back() {
+    send(std::string(kAltGivenBack) + (cursor_colour_ ? kCursorColourGivenBack : "") +
+         kRestoreScreen);
+}
+
 void Terminal::send(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -190,13 +226,13 @@ void Terminal::send(const std::string& bytes) {
 
 void Terminal::suspend() {
     tcflush(kIn, TCIFLUSH);
-    send(kRestoreScreen);
+    give_settings_back();
     leave_raw_mode();
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until the shell continues the program
     install_signal_handlers();
     enter_raw_mode();
-    send(kAltSendsEsc);
+    send_settings();
     check_size();
 }
 

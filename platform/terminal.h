@@ -22,7 +22,8 @@ public:
 
     // Puts the terminal into raw mode and installs the signal handlers.
     explicit Terminal(Video& video);
-    // Restores the terminal as it was found, with a blank screen and the cursor top left.
+    // Restores the terminal as it was found, with a blank screen and the cursor top left, and
+    // its own settings given back.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -38,11 +39,14 @@ private:
     void suspend();
     void check_size();
     void show();
+    void send_settings();
+    void give_settings_back();
     void send(const std::string& bytes);
 
     Video& video_;
     bool utf8_;
     ScreenWriter writer_;
+    bool cursor_colour_;  // whether the cursor colour is set and given back
     termios saved_{};
     bool raw_ = false;
     bool fits_ = true;

@@ -153,6 +153,7 @@ struct Start {
     bool job_control = false;
     bool empty_config = true;  // give the automatic load an empty configuration file
     std::string folder;        // the subfolder of the test's directory to start in, if any
+    bool erase_fills_background = true;  // how the terminal that reads the screen erases
 };
 
 inline Start on_terminal(const char* term, const char* lang = "C.UTF-8") {
@@ -214,6 +215,7 @@ protected:
         o.cols = st.cols;
         o.env = environment(st);
         o.job_control = st.job_control;
+        o.erase_fills_background = st.erase_fills_background;
         session_ = std::make_unique<PtySession>(o);
         return *session_;
     }

@@ -141,7 +141,8 @@ constexpr int kStartTimeoutMs = 10000;
 
 }  // namespace
 
-PtySession::PtySession(const PtyOptions& options) : screen_(options.rows, options.cols) {
+PtySession::PtySession(const PtyOptions& options)
+    : screen_(options.rows, options.cols, options.erase_fills_background) {
     if (options.argv.empty()) throw std::invalid_argument("PtySession: no program given");
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(options.rows);

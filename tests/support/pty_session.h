@@ -36,6 +36,8 @@ struct PtyOptions {
     int cols = 80;
     // The environment: exactly these NAME=value entries (TERM and LANG are what matter).
     std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    // False: the screen is read as a terminal shows it that erases to its default background.
+    bool erase_fills_background = true;
     // Runs the program as a shell runs a job: in a process group of its own in the terminal's
     // foreground, under a parent in the same session, so that SIGTSTP really stops it. Without
     // it the program leads its own session, and the kernel drops stop signals sent to it.

@@ -1,6 +1,8 @@
 // A terminal emulator (libvterm) fed with bytes, read back as a user would see its screen:
 // characters, colours, cursor. The pty session reads a program's screen through it, and the
-// screen writer's tests read the writer's output through it.
+// screen writer's tests read the writer's output through it. libvterm fills the cells it erases
+// with the current background ("bce"); it can also be made to act as a terminal that erases to
+// its default background, as GNU screen does.
 #pragma once
 
 #include <string>
@@ -20,9 +22,24 @@ struct ScreenCell {
     int width = 1;  // 2 for the left half of a double-width character
 };
 
+// Sends each erase sequence with the default background and then puts the colour in force back,
+// so that a terminal that fills erased cells with the current background erases to its default
+// one instead. Sequences cut between two pieces of the stream are kept until they end.
+class EraseToDefault {
+public:
+    std::string rewrite(std::string_view bytes);
+
+private:
+    void finish_csi(std::string& out);
+
+    std::string pending_;              // an unfinished escape sequence
+    std::string background_ = "49";    // the SGR parameters of the background in force
+};
+
 class ScreenReader {
 public:
-    ScreenReader(int rows, int cols);
+    // With erase_fills_background false, erased cells show the default background (-1).
+    ScreenReader(int rows, int cols, bool erase_fills_background = true);
     ~ScreenReader();
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
@@ -48,6 +65,8 @@ public:
 private:
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
+    bool erase_fills_background_;
+    EraseToDefault erase_to_default_;
     std::string replies_;
     bool cursor_visible_ = true;
     int lines_scrolled_off_ = 0;
