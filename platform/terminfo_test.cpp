@@ -90,9 +90,9 @@ TEST(TerminfoTest, SearchesTheFoldersInOrder) {
     EXPECT_EQ(search_folders("/t", "/home/u", nullptr), then_system({"/t", "/home/u/.terminfo"}));
     EXPECT_EQ(search_folders(nullptr, nullptr, "/a:/b"), then_system({"/a", "/b"}));
     // An empty folder in the list stands for the system's, searched where it stands.
-    EXPECT_EQ(search_folders(nullptr, nullptr, "/a::/b"),
-              then_system(Folders{"/a", "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
-                                  "/b"}));
+    EXPECT_EQ(
+        search_folders(nullptr, nullptr, "/a::/b"),
+        then_system(Folders{"/a", "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/b"}));
 }
 
 TEST(TerminfoTest, EraseFillsTheBackgroundWhereTheEntryOrTmuxSaysSo) {
@@ -111,12 +111,12 @@ TEST(TerminfoTest, EraseFillsTheBackgroundWhereTheEntryOrTmuxSaysSo) {
         bool fills;
     };
     const Case cases[] = {
-        {"withbce", false, false, true},   {"nobce", false, false, false},
-        {"hexbce", false, false, true},    {"broken", false, false, false},
-        {"unknown", false, false, false},  {nullptr, false, false, false},
-        {"", false, false, false},         {"nobce", true, false, true},
-        {"unknown", true, false, true},    {"withbce", false, true, false},
-        {"withbce", true, true, false},    {"../withbce", false, false, false},
+        {"withbce", false, false, true},    {"nobce", false, false, false},
+        {"hexbce", false, false, true},     {"broken", false, false, false},
+        {"unknown", false, false, false},   {nullptr, false, false, false},
+        {"", false, false, false},          {"nobce", true, false, true},
+        {"unknown", true, false, true},     {"withbce", false, true, false},
+        {"withbce", true, true, false},     {"../withbce", false, false, false},
         {"w/withbce", false, false, false}, {"..", false, false, false},
     };
     for (const Case& c : cases) {
@@ -147,8 +147,8 @@ TEST(TerminfoTest, AgreesWithInfocmpOnEveryInstalledEntry) {
             if (!file.is_regular_file()) continue;
             std::string name = file.path().filename().string();
             if (name.find_first_of("'\\\"$` ") != std::string::npos) continue;
-            std::string told = output_of("infocmp -1 -A '" + std::string(folder) + "' '" + name +
-                                         "' 2>/dev/null");
+            std::string told =
+                output_of("infocmp -1 -A '" + std::string(folder) + "' '" + name + "' 2>/dev/null");
             if (told.empty()) continue;
             bool ours = bce_of(read_booleans(name, {folder}));
             EXPECT_EQ(ours, told.find("\tbce,") != std::string::npos) << folder << " " << name;
@@ -165,9 +165,9 @@ TEST(TerminfoTest, KnowsTheCommonTerminals) {
         const char* term;
         bool fills;
     };
-    for (const Case& c : {Case{"xterm-256color", true}, Case{"linux", true},
-                          Case{"screen", false}, Case{"screen-256color", false},
-                          Case{"tmux-256color", false}, Case{"vt100", false}}) {
+    for (const Case& c :
+         {Case{"xterm-256color", true}, Case{"linux", true}, Case{"screen", false},
+          Case{"screen-256color", false}, Case{"tmux-256color", false}, Case{"vt100", false}}) {
         if (!read_booleans(c.term, system)) {
             ADD_FAILURE() << "no terminfo entry for " << c.term << " (Debian's ncurses-base)";
             continue;

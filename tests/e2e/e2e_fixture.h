@@ -45,9 +45,24 @@ using seen::zero_based::kTitleRow;
 using seen::zero_based::kWarningRow;
 
 // What the start asks of xterm so that Alt-1 to Alt-0 arrive as Esc and the digit (its own
-// setting saved first), and what the end sends to put that setting back.
+// setting saved first), and of the terminal for a light grey cursor; and what the end sends to
+// give both back.
 inline constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
 inline constexpr char kAltGivenBack[] = "\x1b[?1036r";
+inline constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
+inline constexpr char kCursorColourGivenBack[] = "\x1b]112\x1b\\";
+
+// Each setting that the output made was given back after the last time it was made.
+inline bool gave_settings_back(const std::string& out) {
+    auto given_back = [&out](const char* made, const char* back) {
+        std::size_t last_made = out.rfind(made);
+        std::size_t last_back = out.rfind(back);
+        return last_made == std::string::npos ||
+               (last_back != std::string::npos && last_back > last_made);
+    };
+    return given_back(kAltSendsEsc, kAltGivenBack) &&
+           given_back(kCursorColour, kCursorColourGivenBack);
+}
 
 // NEXT on every menu of a pass: the first menu, the Configuration and Title Block menus, the two
 // library menus and the Bill of Materials Menu, which leads to the first menu of the next pass.
@@ -154,6 +169,7 @@ struct Start {
     bool empty_config = true;  // give the automatic load an empty configuration file
     std::string folder;        // the subfolder of the test's directory to start in, if any
     bool erase_fills_background = true;  // how the terminal that reads the screen erases
+    std::vector<std::string> env;        // NAME=value entries besides TERM and LANG
 };
 
 inline Start on_terminal(const char* term, const char* lang = "C.UTF-8") {
@@ -189,6 +205,7 @@ inline std::vector<std::string> environment(const Start& st) {
     std::vector<std::string> env;
     if (!st.term.empty()) env.push_back("TERM=" + st.term);
     env.push_back("LANG=" + st.lang);
+    env.insert(env.end(), st.env.begin(), st.env.end());
     return env;
 }
 
@@ -240,6 +257,7 @@ protected:
         EXPECT_EQ(st->code, 0);
         EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
         EXPECT_TRUE(left_clean(s)) << dump(s);
+        EXPECT_TRUE(gave_settings_back(s.output()));
     }
 
     support::TempFolder dir_{"kescfg-e2e"};

@@ -229,8 +229,8 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
     s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
-    EXPECT_TRUE(s.output().starts_with(kAltSendsEsc));
-    EXPECT_TRUE(s.output().ends_with(kAltGivenBack));
+    EXPECT_TRUE(s.output().starts_with(std::string(kAltSendsEsc) + kCursorColour));
+    EXPECT_TRUE(gave_settings_back(s.output()));
     EXPECT_EQ(read("work/KESTRA.CFG"), saved);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(top / "work"))

@@ -4,8 +4,11 @@
 #include <termios.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 
@@ -59,7 +62,7 @@ TEST_P(E2eEnding, RestoresTheTerminal) {
     }
     EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
     EXPECT_TRUE(left_clean(s)) << dump(s);
-    EXPECT_TRUE(s.output().ends_with(kAltGivenBack));
+    EXPECT_TRUE(gave_settings_back(s.output())) << ::testing::PrintToString(s.output());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, E2eEnding,
@@ -70,6 +73,103 @@ INSTANTIATE_TEST_SUITE_P(Ends, E2eEnding,
                                                    SIGTERM},
                                            EndCase{"SighupAtMenu", false, nullptr, SIGHUP}),
                          case_name<EndCase>);
+
+// --- How the terminal erases, and its cursor colour ---
+
+struct TerminalKindCase {
+    const char* name;
+    const char* term;
+    std::vector<std::string> env;
+    bool erase_fills_background;  // what the program should take the terminal to do
+    bool cursor_colour;           // whether the cursor colour is set and given back
+};
+
+class E2eTerminalKind : public KescfgRun, public ::testing::WithParamInterface<TerminalKindCase> {};
+class E2eTerminalKindBytes : public KescfgRun {};
+
+// Where erasing leaves the terminal's own background, every menu, a list and the input line show
+// light grey on black in every cell all the same; where it fills the background, the first screen
+// is left to the erase and costs far fewer bytes than the 2000 cells.
+TEST_P(E2eTerminalKind, EveryCellIsBlackWhateverTheTerminalErasesTo) {
+    const TerminalKindCase& c = GetParam();
+    std::filesystem::create_directories(dir_.path() / "drv");
+    std::ofstream(dir_.path() / "drv" / "pd05.drv") << "";
+    Start st = on_terminal(c.term);
+    st.env = c.env;
+    st.erase_fills_background = c.erase_fills_background;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.settle();
+    if (c.erase_fills_background) {
+        EXPECT_LT(s.output().size(), std::size_t{kRows * kCols});
+    } else {
+        EXPECT_GT(s.output().size(), std::size_t{kRows * kCols});
+    }
+    EXPECT_EQ(colour_faults(s), "") << "Equipment Menu";
+    for (int i = 1; i < 6; ++i) {
+        s.send(xterm_f(10));
+        ASSERT_TRUE(s.wait_for_text(seen::kCycle[i], kWaitMs)) << dump(s);
+        s.settle();
+        EXPECT_EQ(colour_faults(s), "") << seen::kCycle[i];
+    }
+    s.send(xterm_f(10));
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    s.settle();
+    EXPECT_EQ(colour_faults(s, true), "") << "the input line of QUIT";
+    s.send(xterm_f(3));  // leaves the confirmation for PRINT
+    ASSERT_TRUE(s.wait_for_text(seen::kPrinterPathPrompt, kWaitMs)) << dump(s);
+    s.send("drv\r");
+    ASSERT_TRUE(s.wait_for_text(seen::kPrinterList, kWaitMs)) << dump(s);
+    s.settle();
+    EXPECT_EQ(colour_faults(s), "") << "printer list";
+    s.send("5\r");
+    ASSERT_TRUE(s.wait_for_text("PRINT=DRV", kWaitMs)) << dump(s);
+    s.settle();
+    EXPECT_EQ(colour_faults(s), "") << "Equipment Menu after PRINT";
+
+    EXPECT_EQ(s.output().find(kCursorColour) != std::string::npos, c.cursor_colour);
+    s.send("\x03");
+    ASSERT_TRUE(s.wait_exit(kWaitMs).has_value()) << dump(s);
+    EXPECT_EQ(s.output().find(kCursorColourGivenBack) != std::string::npos, c.cursor_colour);
+    EXPECT_TRUE(gave_settings_back(s.output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, E2eTerminalKind,
+    ::testing::Values(
+        TerminalKindCase{"Xterm", "xterm-256color", {}, true, true},
+        TerminalKindCase{"LinuxConsole", "linux", {}, true, false},
+        TerminalKindCase{"GnuScreen", "screen", {"STY=4242.pts-1.host"}, false, true},
+        TerminalKindCase{
+            "GnuScreenWithBceEntry", "screen-bce", {"STY=4242.pts-1.host"}, false, true},
+        TerminalKindCase{"ScreenEntryAlone", "screen-256color", {}, false, true},
+        TerminalKindCase{"Tmux", "tmux-256color", {"TMUX=/tmp/tmux-0/default,4242,0"}, true, true},
+        TerminalKindCase{"TmuxWithScreenEntry",
+                         "screen-256color",
+                         {"TMUX=/tmp/tmux-0/default,4242,0"},
+                         true,
+                         true},
+        TerminalKindCase{"TmuxEntryOutsideTmux", "tmux-256color", {}, false, true},
+        TerminalKindCase{"UnknownTerminal", "kestra-unknown-term", {}, false, true}),
+    case_name<TerminalKindCase>);
+
+// tmux gets the very bytes that xterm gets.
+TEST_F(E2eTerminalKindBytes, TmuxGetsTheFirstScreenXtermGets) {
+    auto first_screen = [this](const Start& st) {
+        PtySession& s = start(st);
+        EXPECT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs))
+            << dump(s);
+        s.settle();
+        return s.output();
+    };
+    std::string xterm = first_screen(on_terminal("xterm-256color"));
+    Start tmux = on_terminal("tmux-256color");
+    tmux.env = {"TMUX=/tmp/tmux-0/default,4242,0"};
+    EXPECT_EQ(first_screen(tmux), xterm);
+}
 
 // --- Terminal size ---
 
@@ -201,11 +301,16 @@ TEST_P(E2eSuspend, StopsWithTheTerminalRestoredAndResumesWhereItWas) {
         << "the shell gets a clean screen" << dump(s);
     EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()))
         << "the shell gets the terminal settings back";
+    EXPECT_TRUE(gave_settings_back(s.output())) << "and the cursor colour and Alt mode";
+    std::size_t stopped_at = s.output().size();
 
     s.signal(SIGCONT);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
         << "repainted after resume" << dump(s);
     EXPECT_EQ(colour_faults(s, true), "");
+    EXPECT_NE(s.output().find(std::string(kAltSendsEsc) + kCursorColour, stopped_at),
+              std::string::npos)
+        << "the settings made again";
     termios now = s.settings();
     EXPECT_EQ(now.c_lflag & static_cast<tcflag_t>(ICANON | ECHO), 0u) << "raw again";
 

@@ -134,7 +134,8 @@ private:
 // Why the program's output is not what it means to send, or an empty text. The program writes
 // UTF-8 text (ASCII only without a UTF-8 locale) with no control characters but CR, LF, BS and
 // BEL, and control sequences of its own only: CSI with digits, ';' and '?' and a final byte of
-// H, J, m, C, D, h or l. The terminal backend sends no other escapes.
+// H, J, m, C, D, h, l, s or r, and the two cursor colour requests. The terminal backend sends no
+// other escapes.
 std::string output_fault(const std::string& out, bool utf8) {
     auto at = [&out](std::size_t i) {
         char where[160];
@@ -152,6 +153,15 @@ std::string output_fault(const std::string& out, bool utf8) {
     while (i < out.size()) {
         auto b = static_cast<unsigned char>(out[i]);
         if (b == 0x1b) {
+            bool cursor_colour = false;
+            for (std::string_view osc : {"\x1b]12;rgb:aa/aa/aa\x1b\\", "\x1b]112\x1b\\"}) {
+                if (std::string_view(out).substr(i).starts_with(osc)) {
+                    i += osc.size();
+                    cursor_colour = true;
+                    break;
+                }
+            }
+            if (cursor_colour) continue;
             std::size_t j = i + 1;
             if (j >= out.size() || out[j] != '[') return "an escape that is no CSI" + at(i);
             ++j;

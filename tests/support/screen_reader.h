@@ -32,8 +32,8 @@ public:
 private:
     void finish_csi(std::string& out);
 
-    std::string pending_;              // an unfinished escape sequence
-    std::string background_ = "49";    // the SGR parameters of the background in force
+    std::string pending_;            // an unfinished escape sequence
+    std::string background_ = "49";  // the SGR parameters of the background in force
 };
 
 class ScreenReader {
