@@ -42,6 +42,7 @@ struct Program {
     std::string name;
     std::vector<std::string> argv;
     std::string cwd;
+    std::string term;
     std::string open_input;  // keys that bring up the input line
     std::string finish;      // keys that end the program cleanly
     std::function<bool(const e2e::PtySession&)> first_screen_shown;
@@ -115,6 +116,7 @@ std::unique_ptr<e2e::PtySession> start(const Program& p) {
     e2e::PtyOptions options;
     options.argv = p.argv;
     options.cwd = p.cwd;
+    options.env = {"TERM=" + p.term, "LANG=C.UTF-8"};
     options.rows = kRows;
     options.cols = kCols;
     return std::make_unique<e2e::PtySession>(options);
@@ -286,20 +288,24 @@ std::vector<Program> programs(const std::string& kescfg_dir) {
     auto input_box = [](const e2e::PtySession& s) {
         return screen_has(s, "Name") && screen_has(s, "\u2518");  // the box's lower right corner
     };
+    auto menu = [](const e2e::PtySession& s) { return screen_has(s, seen::kMenuPrompt); };
     return {
-        {"kescfg",
-         {KESCFG_PATH},
-         kescfg_dir,
-         "\x1bOP",
-         "\r",
-         [](const e2e::PtySession& s) { return screen_has(s, seen::kMenuPrompt); }},
+        {"kescfg", {KESCFG_PATH}, kescfg_dir, "xterm-256color", "\x1bOP", "\r", menu},
+        {"kescfg no bce", {KESCFG_PATH}, kescfg_dir, "screen", "\x1bOP", "\r", menu},
         {"whiptail",
          {"/usr/bin/whiptail", "--inputbox", "Name", "8", "60"},
          "",
+         "xterm-256color",
          "",
          "\r",
          input_box},
-        {"dialog", {"/usr/bin/dialog", "--inputbox", "Name", "8", "60"}, "", "", "\r", input_box},
+        {"dialog",
+         {"/usr/bin/dialog", "--inputbox", "Name", "8", "60"},
+         "",
+         "xterm-256color",
+         "",
+         "\r",
+         input_box},
     };
 }
 
@@ -319,7 +325,8 @@ int main() {
 
     std::printf(
         "%d letters typed one at a time at the end of the input line (%d runs), %d starts, %dx%d,"
-        " TERM=xterm-256color\n\n",
+        " TERM=xterm-256color; \"kescfg no bce\" on TERM=screen, whose erase leaves the"
+        " terminal's own background\n\n",
         kKeys, kTypingRuns, kStarts, kCols, kRows);
     print_table(list, results);
     if (results[0] && results[0]->error.empty()) {
