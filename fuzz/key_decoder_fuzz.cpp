@@ -1,8 +1,10 @@
-// libFuzzer target for the key decoder: any bytes (the first byte's lowest bit turns UTF-8 on) are
-// decoded key after key until none is left. Each key must take at least one byte, put back at
-// most the byte it took last, and be a character other than 0, a bell, or an extended key with a
-// scan code the PC has; "nothing" comes only when every byte has been taken, and then always.
+// libFuzzer target for the key decoder: any bytes (the first byte, modulo 3, picks the character
+// set: 0 the locale's, 1 UTF-8, 2 ASCII) are decoded key after key until none is left. Each key
+// must take at least one byte, put back at most the byte it took last, and be a character other
+// than 0, a bell, or an extended key with a scan code the PC has; "nothing" comes only when every
+// byte has been taken, and then always.
 #include <array>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -92,9 +94,21 @@ void check_key(const DecodedKey& key) {
 
 }  // namespace
 
+// The locale's character set is a multibyte or a Latin-1 one where the machine has such a locale,
+// otherwise whatever the fuzzer runs under.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    for (const char* name : {"zh_CN.GB18030", "ko_KR.EUC-KR", "en_US.ISO-8859-1"}) {
+        if (std::setlocale(LC_CTYPE, name) != nullptr) break;
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const bool utf8 = (data[0] & 1) != 0;
+    constexpr platform::Charset::Kind kKinds[] = {platform::Charset::Kind::kOther,
+                                                  platform::Charset::Kind::kUtf8,
+                                                  platform::Charset::Kind::kAscii};
+    const platform::Charset charset(kKinds[data[0] % 3]);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     CountingSource source(bytes);
@@ -102,10 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!source.at_end()) {
         check(++calls <= bytes.size());  // every call takes a byte at least
         std::size_t before = source.taken();
-        DecodedKey key = platform::decode_key(source, utf8, 0);
+        DecodedKey key = platform::decode_key(source, charset, 0);
         check_key(key);
         check(source.taken() > before);
     }
-    check(platform::decode_key(source, utf8, 0) == DecodedKey{});
+    check(platform::decode_key(source, charset, 0) == DecodedKey{});
     return 0;
 }

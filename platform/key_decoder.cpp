@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <cwchar>
 #include <optional>
 
 #include "common/ascii.h"
@@ -416,6 +417,15 @@ DecodedKey decode_escape(ByteSource& source) {
     return character(kEsc);
 }
 
+// A typed character: its code page 437 byte. A picture whose byte is an editing key (Backspace,
+// Enter, Esc) would act as that key when typed or pasted; it is refused like a character the PC
+// lacks.
+DecodedKey typed(char32_t ch) {
+    auto byte = cp437::from_unicode(ch);
+    if (!byte || *byte == 8 || *byte == 13 || *byte == 27) return bell();
+    return character(*byte);
+}
+
 bool is_continuation(int byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
@@ -451,23 +461,47 @@ DecodedKey decode_utf8(ByteSource& source, int lead) {
     bool overlong = ch < kSmallest[length];
     bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
     if (overlong || surrogate || ch > 0x10FFFF) return bell();
-    // A picture whose byte is an editing key (Backspace, Enter, Esc) would act as that key when
-    // typed or pasted; it is refused like a character the PC lacks.
-    auto byte = cp437::from_unicode(ch);
-    if (!byte || *byte == 8 || *byte == 13 || *byte == 27) return bell();
-    return character(*byte);
+    return typed(ch);
+}
+
+// A character of the current locale's multibyte character set whose first byte (128 or above)
+// has been read, decoded by the C library byte by byte. A byte that breaks the character is put
+// back, as in UTF-8.
+DecodedKey decode_multibyte(ByteSource& source, int lead) {
+    std::mbstate_t state{};
+    int byte = lead;
+    for (bool first = true;; first = false) {
+        char c = static_cast<char>(byte);
+        wchar_t ch = 0;
+        std::size_t result = std::mbrtowc(&ch, &c, 1, &state);
+        if (result == static_cast<std::size_t>(-1)) {
+            if (!first) source.unget(byte);
+            return bell();
+        }
+        if (result != static_cast<std::size_t>(-2)) return typed(static_cast<char32_t>(ch));
+        byte = source.get(kEscTimeoutMs);
+        if (byte < 0) return bell();
+    }
 }
 
 }  // namespace
 
-DecodedKey decode_key(ByteSource& source, bool utf8, int first_timeout_ms) {
+DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms) {
     int byte = source.get(first_timeout_ms);
     if (byte < 0) return {};
     if (byte == kEsc) return decode_escape(source);
     if (byte == 0) return extended(kCtrlAtScan);
     if (byte == 127) return character(8);  // Backspace, as terminals that send DEL for it
-    if (byte >= 0x80 && utf8) return decode_utf8(source, byte);
-    return character(byte);
+    if (byte < 0x80) return character(byte);
+    switch (charset.kind()) {
+        case Charset::Kind::kUtf8:
+            return decode_utf8(source, byte);
+        case Charset::Kind::kAscii:
+            return bell();
+        case Charset::Kind::kOther:
+            return decode_multibyte(source, byte);
+    }
+    return bell();
 }
 
 int StringSource::get(int /*timeout_ms*/) {

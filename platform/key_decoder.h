@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/charset.h"
+
 namespace platform {
 
 // Where the decoder reads terminal input from.
@@ -34,8 +36,9 @@ struct DecodedKey {
 inline constexpr int kEscTimeoutMs = 25;
 
 // Reads the bytes of one key press from the source, waiting at most first_timeout_ms for its
-// first byte. With utf8, bytes of 128 and above are read as UTF-8; otherwise as they are.
-DecodedKey decode_key(ByteSource& source, bool utf8, int first_timeout_ms = -1);
+// first byte. Bytes of 128 and above are read as characters of the charset (under kOther, of the
+// current locale), and each gives its code page 437 byte, or a bell when code page 437 lacks it.
+DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1);
 
 // A source over a fixed string, for tests and for replaying captured input: get gives -1 at
 // the end, whatever the timeout.

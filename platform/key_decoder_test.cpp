@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "tests/support/made_locales.h"
 
 namespace platform {
 
@@ -42,6 +43,8 @@ DecodedKey ext(int scan) {
 const DecodedKey kNone = ext(scan::kNone);
 const DecodedKey kBell = {DecodedKey::Kind::kBell, 0};
 const DecodedKey kNothing = {};
+constexpr Charset kUtf8{Charset::Kind::kUtf8};
+constexpr Charset kAscii{Charset::Kind::kAscii};
 
 std::string printable(std::string_view bytes) {
     std::string out;
@@ -64,13 +67,13 @@ struct KeyCase {
     DecodedKey key;
 };
 
-void check_single_keys(const std::vector<KeyCase>& cases, bool utf8) {
+void check_single_keys(const std::vector<KeyCase>& cases, Charset charset) {
     for (const KeyCase& c : cases) {
         std::string input = std::string(c.bytes) + "!";
         StringSource source(input);
         SCOPED_TRACE(printable(c.bytes));
-        EXPECT_EQ(decode_key(source, utf8), c.key);
-        EXPECT_EQ(decode_key(source, utf8), ch('!'));
+        EXPECT_EQ(decode_key(source, charset), c.key);
+        EXPECT_EQ(decode_key(source, charset), ch('!'));
         EXPECT_TRUE(source.at_end());
     }
 }
@@ -107,7 +110,7 @@ TEST(KeyDecoder, FunctionKeysInEveryTerminalsForm) {
             {"\033[20~", ext(67)},
             {"\033[21~", ext(68)},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, ModifiedFunctionKeysGiveThePcCodes) {
@@ -159,7 +162,7 @@ TEST(KeyDecoder, ModifiedFunctionKeysGiveThePcCodes) {
             {"\033[23;2~", ext(84)},
             {"\033[24;5~", ext(95)},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, CursorKeys) {
@@ -171,7 +174,7 @@ TEST(KeyDecoder, CursorKeys) {
             {"\033[1~", ext(71)}, {"\033[7~", ext(71)}, {"\033[4~", ext(79)}, {"\033[8~", ext(79)},
             {"\033[2~", ext(82)}, {"\033[3~", ext(83)}, {"\033[5~", ext(73)}, {"\033[6~", ext(81)},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, ModifiedCursorKeys) {
@@ -223,7 +226,7 @@ TEST(KeyDecoder, ModifiedCursorKeys) {
             {"\033[3^", ext(147)},
             {"\033[2@", ext(146)},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, ApplicationKeypadTypesItsCharacters) {
@@ -236,7 +239,7 @@ TEST(KeyDecoder, ApplicationKeypadTypesItsCharacters) {
             {"\033Om", ch('-')},
             {"\033Oo", ch('/')},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, ControlBytes) {
@@ -256,7 +259,7 @@ TEST(KeyDecoder, ControlBytes) {
             {" ", ch(' ')},
             {"~", ch('~')},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, EscDigitIsAnFKey) {
@@ -273,7 +276,7 @@ TEST(KeyDecoder, EscDigitIsAnFKey) {
             {"\0339", ext(67)},
             {"\0330", ext(68)},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, EscLetterIsAltLetter) {
@@ -292,7 +295,7 @@ TEST(KeyDecoder, EscLetterIsAltLetter) {
             {"\033o", ext(24)},
             {"\033x", ext(45)},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, UnknownSequencesAreReadToTheirEnd) {
@@ -328,7 +331,7 @@ TEST(KeyDecoder, UnknownSequencesAreReadToTheirEnd) {
             {"\033^private\033\\", kNone},
             {"\033Xstring\033\\", kNone},
         },
-        true);
+        kUtf8);
 }
 
 TEST(KeyDecoder, Utf8CharactersOfCodePage437) {
@@ -361,88 +364,132 @@ TEST(KeyDecoder, Utf8CharactersOfCodePage437) {
             {"\xfe", kBell},              //
             {"\xff", kBell},              //
         },
-        true);
+        kUtf8);
 }
 
-TEST(KeyDecoder, WithoutUtf8HighBytesAreCharacters) {
+TEST(KeyDecoder, InAsciiHighBytesRingTheBell) {
     check_single_keys(
         {
-            {"\x80", ch(0x80)},
-            {"\x82", ch(0x82)},
-            {"\xc3", ch(0xC3)},
-            {"\xff", ch(0xFF)},
+            {"\x80", kBell},
+            {"\x82", kBell},
+            {"\xc3", kBell},
+            {"\xff", kBell},
             {"\x7f", ch(8)},
             {"\033[A", ext(72)},
         },
-        false);
+        kAscii);
+}
+
+// Typed bytes read in the character set of the locale: Latin-1, a multibyte set (EUC-KR), and
+// the C locale's ASCII.
+const support::MadeLocales& made_locales() {
+    static const support::MadeLocales locales{{"en_US", "ISO-8859-1"}, {"ko_KR", "EUC-KR"}};
+    return locales;
+}
+
+TEST(KeyDecoder, HighBytesAreCharactersOfTheLocale) {
+    struct Case {
+        const char* locale;
+        std::string bytes;
+        std::vector<DecodedKey> keys;
+    };
+    const Case cases[] = {
+        {"en_US.ISO-8859-1", "\xe9", {ch(0x82)}},                // e acute
+        {"en_US.ISO-8859-1", "\xc7\xff", {ch(0x80), ch(0x98)}},  // C cedilla, y diaeresis
+        {"en_US.ISO-8859-1", "\xa4", {kBell}},  // currency sign, which code page 437 lacks
+        {"en_US.ISO-8859-1", "\xae", {kBell}},  // registered sign
+        {"en_US.ISO-8859-1", "\x85", {kBell}},  // a C1 control
+        {"en_US.ISO-8859-1", "\xc3\xa9", {kBell, kBell}},  // UTF-8 is two Latin-1 characters
+        {"en_US.ISO-8859-1", "a\x7f\033[A\r", {ch('a'), ch(8), ext(72), ch(13)}},
+        {"ko_KR.EUC-KR", "\xa6\xa1", {ch(0xC4)}},  // box light horizontal
+        {"ko_KR.EUC-KR", "\xa5\xe2", {ch(0xE1)}},  // beta, for the sharp s
+        {"ko_KR.EUC-KR", "\xb0\xa1", {kBell}},     // a Hangul syllable
+        {"ko_KR.EUC-KR", "\xa6", {kBell}},         // cut short
+        {"ko_KR.EUC-KR",
+         "\xa6"
+         "a",
+         {kBell, ch('a')}},  // broken: the byte that breaks it is the next key
+        {"ko_KR.EUC-KR", "\xa6\033[A", {kBell, ext(72)}},
+        {"C", "\xe9", {kBell}},
+        {"C", "a\r", {ch('a'), ch(13)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + ": " + printable(c.bytes));
+        support::LocaleInUse in_use(c.locale, made_locales().folder());
+        const Charset charset = Charset::from_locale();
+        StringSource source(c.bytes);
+        for (const DecodedKey& key : c.keys) EXPECT_EQ(decode_key(source, charset), key);
+        EXPECT_EQ(decode_key(source, charset), kNothing);
+        EXPECT_TRUE(source.at_end());
+    }
 }
 
 // Inputs of several keys, or ending in the middle of one.
 struct KeysCase {
     std::string bytes;
-    bool utf8;
+    Charset charset;
     std::vector<DecodedKey> keys;
 };
 
 TEST(KeyDecoder, KeySequences) {
     const KeysCase cases[] = {
         // a lone Esc, and Esc before what cannot follow it in a sequence
-        {"\x1b", true, {ch(27)}},
-        {"\033\033", true, {ch(27), ch(27)}},
-        {"\033\033[A", true, {ch(27), ext(72)}},
-        {"\033\033\033", true, {ch(27), ch(27), ch(27)}},
-        {"\033\r", true, {ch(27), ch(13)}},
-        {"\033 ", true, {ch(27), ch(' ')}},
-        {"\033-", true, {ch(27), ch('-')}},
-        {"\033\x7f", true, {ch(27), ch(8)}},
-        {"\033\xc3\xa9", true, {ch(27), ch(0x82)}},
+        {"\x1b", kUtf8, {ch(27)}},
+        {"\033\033", kUtf8, {ch(27), ch(27)}},
+        {"\033\033[A", kUtf8, {ch(27), ext(72)}},
+        {"\033\033\033", kUtf8, {ch(27), ch(27), ch(27)}},
+        {"\033\r", kUtf8, {ch(27), ch(13)}},
+        {"\033 ", kUtf8, {ch(27), ch(' ')}},
+        {"\033-", kUtf8, {ch(27), ch('-')}},
+        {"\033\x7f", kUtf8, {ch(27), ch(8)}},
+        {"\033\xc3\xa9", kUtf8, {ch(27), ch(0x82)}},
         // Esc O, Esc P and Esc X with nothing after them: Alt-Shift with the letter
-        {"\033O", true, {ext(24)}},
-        {"\033P", true, {ext(25)}},
-        {"\033X", true, {ext(45)}},
+        {"\033O", kUtf8, {ext(24)}},
+        {"\033P", kUtf8, {ext(25)}},
+        {"\033X", kUtf8, {ext(45)}},
         // cut short by the end of input
-        {"\033[", true, {kNone}},
-        {"\033[1", true, {kNone}},
-        {"\033[1;5", true, {kNone}},
-        {"\033[1;2$", true, {kNone}},
-        {"\033[2 ", true, {kNone}},
-        {"\033[[", true, {kNone}},
-        {"\033O5", true, {kNone}},
-        {"\033[M#", true, {kNone}},
-        {"\033]0;title", true, {kNone}},
-        {"\033]0;title\033", true, {kNone}},
-        {"\033P1$r", true, {kNone}},
-        {"\033_abc", true, {kNone}},
+        {"\033[", kUtf8, {kNone}},
+        {"\033[1", kUtf8, {kNone}},
+        {"\033[1;5", kUtf8, {kNone}},
+        {"\033[1;2$", kUtf8, {kNone}},
+        {"\033[2 ", kUtf8, {kNone}},
+        {"\033[[", kUtf8, {kNone}},
+        {"\033O5", kUtf8, {kNone}},
+        {"\033[M#", kUtf8, {kNone}},
+        {"\033]0;title", kUtf8, {kNone}},
+        {"\033]0;title\033", kUtf8, {kNone}},
+        {"\033P1$r", kUtf8, {kNone}},
+        {"\033_abc", kUtf8, {kNone}},
         // broken by a byte that cannot belong to the sequence: that byte is the next key
-        {"\033[1;5\033[A", true, {kNone, ext(72)}},
-        {"\033[12\r", true, {kNone, ch(13)}},
-        {"\033[[\t", true, {kNone, ch(9)}},
-        {"\033O\r", true, {kNone, ch(13)}},
-        {"\033[1\xc3\xa9", true, {kNone, ch(0x82)}},
+        {"\033[1;5\033[A", kUtf8, {kNone, ext(72)}},
+        {"\033[12\r", kUtf8, {kNone, ch(13)}},
+        {"\033[[\t", kUtf8, {kNone, ch(9)}},
+        {"\033O\r", kUtf8, {kNone, ch(13)}},
+        {"\033[1\xc3\xa9", kUtf8, {kNone, ch(0x82)}},
         // UTF-8 cut short
-        {"\xc3", true, {kBell}},
-        {"\xe2\x98", true, {kBell}},
-        {"\xf0\x9f\x98", true, {kBell}},
+        {"\xc3", kUtf8, {kBell}},
+        {"\xe2\x98", kUtf8, {kBell}},
+        {"\xf0\x9f\x98", kUtf8, {kBell}},
         {"\xc3"
          "a",
-         true,
+         kUtf8,
          {kBell, ch('a')}},
-        {"\xe2\x98\033[A", true, {kBell, ext(72)}},
-        {"\xc3\xc3\xa9", true, {kBell, ch(0x82)}},
-        {"\xe2\x98\x7f", true, {kBell, ch(8)}},
+        {"\xe2\x98\033[A", kUtf8, {kBell, ext(72)}},
+        {"\xc3\xc3\xa9", kUtf8, {kBell, ch(0x82)}},
+        {"\xe2\x98\x7f", kUtf8, {kBell, ch(8)}},
         // several keys in a row
-        {"ab\r", true, {ch('a'), ch('b'), ch(13)}},
-        {"\033OP\033[15~x", true, {ext(59), ext(63), ch('x')}},
-        {"\033[A\033[B", true, {ext(72), ext(80)}},
-        {"\xc3\xa9\xc3\xa9", true, {ch(0x82), ch(0x82)}},
-        {"\xc3\xa9", false, {ch(0xC3), ch(0xA9)}},
-        {""s, true, {}},
+        {"ab\r", kUtf8, {ch('a'), ch('b'), ch(13)}},
+        {"\033OP\033[15~x", kUtf8, {ext(59), ext(63), ch('x')}},
+        {"\033[A\033[B", kUtf8, {ext(72), ext(80)}},
+        {"\xc3\xa9\xc3\xa9", kUtf8, {ch(0x82), ch(0x82)}},
+        {"\xc3\xa9", kAscii, {kBell, kBell}},
+        {""s, kUtf8, {}},
     };
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(printable(c.bytes));
         StringSource source(c.bytes);
-        for (const DecodedKey& key : c.keys) EXPECT_EQ(decode_key(source, c.utf8), key);
-        EXPECT_EQ(decode_key(source, c.utf8), kNothing);
+        for (const DecodedKey& key : c.keys) EXPECT_EQ(decode_key(source, c.charset), key);
+        EXPECT_EQ(decode_key(source, c.charset), kNothing);
         EXPECT_TRUE(source.at_end());
     }
 }
@@ -457,8 +504,8 @@ TEST(KeyDecoder, EndlessSequencesAreReadThrough) {
         SCOPED_TRACE(printable(bytes.substr(0, 4)));
         std::string input = bytes + "!";
         StringSource source(input);
-        EXPECT_EQ(decode_key(source, true), kNone);
-        EXPECT_EQ(decode_key(source, true), ch('!'));
+        EXPECT_EQ(decode_key(source, kUtf8), kNone);
+        EXPECT_EQ(decode_key(source, kUtf8), ch('!'));
     }
 }
 
@@ -493,7 +540,7 @@ TEST(KeyDecoder, FirstTimeoutOnlyForTheFirstByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(printable(c.bytes));
         RecordingSource source(c.bytes);
-        decode_key(source, true, c.first_timeout);
+        decode_key(source, kUtf8, c.first_timeout);
         ASSERT_FALSE(source.timeouts.empty());
         EXPECT_EQ(source.timeouts[0], c.first_timeout);
         for (std::size_t i = 1; i < source.timeouts.size(); ++i) {
@@ -505,10 +552,17 @@ TEST(KeyDecoder, FirstTimeoutOnlyForTheFirstByte) {
     }
 }
 
+TEST(KeyDecoder, ALocaleCharacterWaitsForItsNextBytesAsASequenceDoes) {
+    support::LocaleInUse in_use("ko_KR.EUC-KR", made_locales().folder());
+    RecordingSource source("\xa6\xa1");
+    EXPECT_EQ(decode_key(source, Charset::from_locale(), 300), ch(0xC4));
+    EXPECT_EQ(source.timeouts, (std::vector<int>{300, kEscTimeoutMs}));
+}
+
 TEST(KeyDecoder, NothingWhenNoByteComes) {
     StringSource source("");
-    EXPECT_EQ(decode_key(source, true, 0), kNothing);
-    EXPECT_EQ(decode_key(source, false), kNothing);
+    EXPECT_EQ(decode_key(source, kUtf8, 0), kNothing);
+    EXPECT_EQ(decode_key(source, kAscii), kNothing);
 }
 
 TEST(StringSource, GivesBytesThenMinusOneAndTakesOneBack) {

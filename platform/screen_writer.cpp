@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,37 +41,6 @@ bool is_invalid(char32_t cp) {
     return (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF;
 }
 
-// What each byte puts on the terminal, and for each byte the lowest byte that shows the same,
-// so that cells which look alike are not rewritten. Anything that would act as a control
-// character or is not a character at all shows as a blank.
-struct GlyphTable {
-    std::array<std::string, 256> text;
-    std::array<std::uint8_t, 256> look;
-
-    explicit GlyphTable(bool utf8) {
-        for (int b = 0; b < 256; ++b) {
-            auto byte = static_cast<std::uint8_t>(b);
-            char32_t cp = utf8 ? cp437::to_unicode(byte)
-                               : static_cast<unsigned char>(cp437::ascii_standin(byte));
-            if (is_control(cp) || is_invalid(cp) || (!utf8 && cp > 0x7E)) cp = U' ';
-            cp437::append_utf8(text[b], cp);
-            look[b] = byte;
-            for (int a = 0; a < b; ++a) {
-                if (text[a] == text[b]) {
-                    look[b] = look[a];
-                    break;
-                }
-            }
-        }
-    }
-};
-
-const GlyphTable& glyphs(bool utf8) {
-    static const GlyphTable utf8_table(true);
-    static const GlyphTable ascii_table(false);
-    return utf8 ? utf8_table : ascii_table;
-}
-
 bool same_look(const GlyphTable& table, const Cell& a, const Cell& b) {
     return table.look[a.ch] == table.look[b.ch] && same_colours(a.attr, b.attr);
 }
@@ -93,6 +63,23 @@ std::string cup(int row, int col) {
 
 }  // namespace
 
+GlyphTable::GlyphTable(Charset charset) {
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<std::uint8_t>(b);
+        char32_t cp = cp437::to_unicode(byte);
+        if (is_control(cp) || is_invalid(cp)) cp = U' ';
+        std::optional<std::string> shown = charset.terminal_bytes(cp);
+        text[b] = shown ? *shown : std::string(1, cp437::ascii_standin(byte));
+        look[b] = byte;
+        for (int a = 0; a < b; ++a) {
+            if (text[a] == text[b]) {
+                look[b] = look[a];
+                break;
+            }
+        }
+    }
+}
+
 std::string ScreenWriter::sgr_for(std::uint8_t attr) {
     return foreground_param(attr) + ";" + background_param(attr);
 }
@@ -113,7 +100,7 @@ void ScreenWriter::set_colours(std::string& out, std::uint8_t attr) {
 // moves the cursor over them. Fails if one is in other colours or not painted yet, or path
 // reaches limit bytes.
 bool ScreenWriter::rewrite_span(std::string& path, int from, int to, std::size_t limit) const {
-    const GlyphTable& table = glyphs(utf8_);
+    const GlyphTable& table = glyphs_;
     for (int c = from; c < to; ++c) {
         const Cell& cell = shown_[row_ * kCols + c];
         if (!painted_[row_ * kCols + c] || !same_colours(cell.attr, attr_)) return false;
@@ -178,7 +165,7 @@ std::string ScreenWriter::update(const Video& video) {
         known_ = true;
     }
 
-    const GlyphTable& table = glyphs(utf8_);
+    const GlyphTable& table = glyphs_;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const Cell& want = video.cell(r, c);

@@ -11,17 +11,28 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/video.h"
 
 namespace platform {
 
+// What each byte puts on the terminal, and for each byte the lowest byte that shows the same, so
+// that cells which look alike are not rewritten. A byte shows as its code page 437 glyph where
+// the charset has that character, otherwise as its ASCII stand-in. Anything that would act as a
+// control character or is not a character at all shows as a blank.
+struct GlyphTable {
+    explicit GlyphTable(Charset charset);
+
+    std::array<std::string, 256> text;
+    std::array<std::uint8_t, 256> look;
+};
+
 class ScreenWriter {
 public:
-    // With utf8, bytes are shown as their code page 437 glyphs in UTF-8; otherwise as ASCII
-    // stand-ins. erase_fills_background tells whether the terminal fills the cells it erases
-    // with the current background colour.
-    explicit ScreenWriter(bool utf8, bool erase_fills_background = true)
-        : utf8_(utf8), erase_fills_background_(erase_fills_background) {}
+    // Bytes are shown as the charset allows (see GlyphTable). erase_fills_background tells
+    // whether the terminal fills the cells it erases with the current background colour.
+    explicit ScreenWriter(Charset charset, bool erase_fills_background = true)
+        : glyphs_(charset), erase_fills_background_(erase_fills_background) {}
 
     // The bytes that make the terminal show the video's cells (in the terminal's top left 25 x
     // 80), its cursor position and whether the cursor shows. Afterwards the writer takes these
@@ -41,13 +52,13 @@ private:
     void set_colours(std::string& out, std::uint8_t attr);
     bool rewrite_span(std::string& path, int from, int to, std::size_t limit) const;
 
-    bool utf8_;
+    GlyphTable glyphs_;
     bool erase_fills_background_;
     bool known_ = false;
     std::array<Cell, kRows * kCols> shown_{};
     std::array<bool, kRows * kCols> painted_{};  // shown_ holds what the terminal shows there
-    std::uint8_t attr_ = kNormalAttr;  // the terminal's current colours
-    int row_ = -1;                     // the terminal's cursor; -1 when not known
+    std::uint8_t attr_ = kNormalAttr;            // the terminal's current colours
+    int row_ = -1;                               // the terminal's cursor; -1 when not known
     int col_ = -1;
     bool cursor_visible_ = false;
 };

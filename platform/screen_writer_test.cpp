@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/video.h"
+#include "tests/support/made_locales.h"
 #include "tests/support/screen_reader.h"
 
 namespace platform {
@@ -32,6 +34,11 @@ char32_t ch(const ScreenReader& term, int row, int col) {
 int expected_colour(int pc) {
     static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
     return kAnsi[pc & 7] + (pc & 8);
+}
+
+// A terminal of a UTF-8 locale, or of the C locale (ASCII).
+Charset charset_of(bool utf8) {
+    return Charset(utf8 ? Charset::Kind::kUtf8 : Charset::Kind::kAscii);
 }
 
 char32_t expected_glyph(std::uint8_t byte, bool utf8) {
@@ -195,7 +202,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
         for (bool utf8 : {true, false}) {
             Video video;
             c.draw(video);
-            ScreenWriter writer(utf8);
+            ScreenWriter writer(charset_of(utf8));
             std::string out = writer.update(video);
             EXPECT_EQ(out, c.expected) << c.name << (utf8 ? " (UTF-8)" : " (ASCII)");
             ScreenReader term(kRows, kCols);
@@ -213,8 +220,8 @@ TEST(ScreenWriterTest, WithoutBceEveryCellIsPaintedAndChangesCostTheSame) {
     put(video, 20, 8, "PLOT", kHighlightAttr);
     put(video, 24, 0, "C:\\KES>");
     for (bool utf8 : {true, false}) {
-        ScreenWriter with_bce(utf8);
-        ScreenWriter without_bce(utf8, false);
+        ScreenWriter with_bce(charset_of(utf8));
+        ScreenWriter without_bce(charset_of(utf8), false);
         std::string bce_out = with_bce.update(video);
         std::string painted = without_bce.update(video);
         ASSERT_TRUE(well_formed(painted, utf8));
@@ -243,7 +250,7 @@ TEST(ScreenWriterTest, WithoutBceEveryCellIsPaintedAndChangesCostTheSame) {
 TEST(ScreenWriterTest, InvalidateRepaintsLikeAFirstPaint) {
     Video video;
     put(video, 3, 3, "Title");
-    ScreenWriter writer(true);
+    ScreenWriter writer(charset_of(true));
     std::string first = writer.update(video);
     EXPECT_EQ(writer.update(video), "");
     writer.invalidate();
@@ -392,7 +399,7 @@ TEST(ScreenWriterTest, ChangesCostOnlyWhatDiffers) {
     for (const ChangeCase& c : cases) {
         Video video;
         c.before(video);
-        ScreenWriter writer(false);
+        ScreenWriter writer(charset_of(false));
         ScreenReader term(kRows, kCols);
         term.feed(writer.update(video));
         c.change(video);
@@ -406,7 +413,7 @@ TEST(ScreenWriterTest, ChangesCostOnlyWhatDiffers) {
 TEST(ScreenWriterTest, TypingALineCostsOneBytePerCharacter) {
     Video video;
     put(video, 24, 0, "Name: ");
-    ScreenWriter writer(true);
+    ScreenWriter writer(charset_of(true));
     writer.update(video);
     for (char c : std::string("KESTRA.CFG")) {
         video.teletype(static_cast<std::uint8_t>(c));
@@ -421,13 +428,27 @@ TEST(ScreenWriterTest, ShowsEveryByteAsItsGlyph) {
         for (int b = 0; b < 256; ++b) {
             video.console_out(static_cast<std::uint8_t>(b), b % 2 ? kNormalAttr : 0x1E);
         }
-        ScreenWriter writer(utf8);
+        ScreenWriter writer(charset_of(utf8));
         std::string out = writer.update(video);
         EXPECT_TRUE(well_formed(out, utf8)) << (utf8 ? "UTF-8" : "ASCII");
         ScreenReader term(kRows + 5, kCols + 20);
         term.feed(out);
         EXPECT_TRUE(shows(term, video, utf8)) << (utf8 ? "UTF-8" : "ASCII");
     }
+}
+
+// In a locale of another character set, a glyph that the set has is sent as its character there,
+// the others as their ASCII stand-ins. (The terminal emulator reads UTF-8 only, so the bytes are
+// checked.)
+TEST(ScreenWriterTest, InALatin1LocaleItsCharactersShowAsThemselves) {
+    static const support::MadeLocales locales{{"en_US", "ISO-8859-1"}};
+    support::LocaleInUse latin1("en_US.ISO-8859-1", locales.folder());
+    Video video;
+    // e acute, box light horizontal, u diaeresis, box light vertical, sharp s, no-break space
+    put(video, 0, 0, "\x82\xc4\x81\xb3\xe1\xff!");
+    hide_cursor(video);
+    ScreenWriter writer(Charset::from_locale());
+    EXPECT_EQ(writer.update(video), kFreshStart + "\xe9-\xfc|\xdf\xa0!\x1b[?25l");
 }
 
 TEST(ScreenWriterTest, AByteThatLooksLikeTheOneShownIsNotSent) {
@@ -448,7 +469,7 @@ TEST(ScreenWriterTest, AByteThatLooksLikeTheOneShownIsNotSent) {
         hide_cursor(video);
         video.set_cursor(5, 5);
         video.write_char_attr(static_cast<std::uint8_t>(first), kNormalAttr, 1);
-        ScreenWriter writer(utf8);
+        ScreenWriter writer(charset_of(utf8));
         writer.update(video);
         video.write_char_attr(static_cast<std::uint8_t>(second), kNormalAttr, 1);
         EXPECT_EQ(writer.update(video), "") << "bytes " << first << " and " << second;
@@ -459,7 +480,7 @@ TEST(ScreenWriterTest, FillingTheWholeScreenDoesNotScroll) {
     Video video;
     video.write_char_attr('#', kHighlightAttr, kRows * kCols);
     video.set_cursor(kRows - 1, kCols - 1);
-    ScreenWriter writer(true);
+    ScreenWriter writer(charset_of(true));
     ScreenReader term(kRows, kCols);
     term.feed(writer.update(video));
     EXPECT_TRUE(shows(term, video, true));
@@ -499,7 +520,7 @@ TEST_P(ScreenWriterRandomTest, TerminalShowsTheVideoAfterEveryUpdate) {
     };
 
     Video video;
-    ScreenWriter writer(param.utf8, param.erase_fills_background);
+    ScreenWriter writer(charset_of(param.utf8), param.erase_fills_background);
     ScreenReader term(param.term_rows, param.term_cols, param.erase_fills_background);
     for (int round = 0; round < 400; ++round) {
         int ops = 1 + pick(6);

@@ -1,13 +1,11 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -69,11 +67,6 @@ void install_signal_handlers() {
 
 void remove_signal_handlers() {
     for (int sig : kSignals) signal(sig, SIG_DFL);
-}
-
-bool locale_is_utf8() {
-    std::setlocale(LC_CTYPE, "");
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // What the start changes in the terminal's own settings, each saved or given back on every way
@@ -150,8 +143,8 @@ std::string Terminal::unusable_reason() {
 
 Terminal::Terminal(Video& video)
     : video_(video),
-      utf8_(locale_is_utf8()),
-      writer_(utf8_, erase_fills_background()),
+      charset_(Charset::from_locale()),
+      writer_(charset_, erase_fills_background()),
       cursor_colour_(takes_cursor_colour(std::getenv("TERM"))) {
     if (g_wake[0] < 0 && pipe(g_wake) == 0) {
         for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -297,7 +290,7 @@ int Terminal::read_code() {
                 continue;
             }
         }
-        DecodedKey key = decode_key(g_input, utf8_, 0);
+        DecodedKey key = decode_key(g_input, charset_, 0);
         if (g_input.closed()) throw ProgramEnd{1, SIGHUP};
         if (!fits_) continue;  // the user cannot see what the keys would do
         switch (key.kind) {

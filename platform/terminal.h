@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/keyboard.h"
 #include "platform/screen_writer.h"
 #include "platform/video.h"
@@ -44,7 +45,7 @@ private:
     void send(const std::string& bytes);
 
     Video& video_;
-    bool utf8_;
+    Charset charset_;
     ScreenWriter writer_;
     bool cursor_colour_;  // whether the cursor colour is set and given back
     termios saved_{};

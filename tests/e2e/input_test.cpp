@@ -1,10 +1,14 @@
 // The real kescfg given input that is no key: a lone Esc, unknown sequences and bytes that are
-// not UTF-8; and the two characters no value can hold, which the input line refuses.
+// not UTF-8; the two characters no value can hold, which the input line refuses; and a typed
+// character in a locale that is not UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/made_locales.h"
+#include "tests/support/read_file.h"
+#include "tests/support/seen_texts.h"
 
 namespace e2e {
 namespace {
@@ -73,6 +77,67 @@ INSTANTIATE_TEST_SUITE_P(Sequences, E2eGarbageInput,
                                            GarbageCase{"LineFeed", "\n"},
                                            GarbageCase{"ArrowThatIsCtrlZ", "\xe2\x86\x92"}),
                          case_name<GarbageCase>);
+
+// --- A typed character in a locale that is not UTF-8 ---
+
+// xterm in a Latin-1 locale sends e acute as the byte E9: stored as code page 437's e acute
+// (0x82) and shown as E9 again. The C locale has no such character: the bell rings and nothing is
+// stored. The screen reader decodes UTF-8 only, so the raw output is looked at.
+struct LocaleCase {
+    const char* name;
+    const char* lang;
+    std::string shown;  // what the output holds after the byte E9 is typed
+    std::string saved;  // the configuration file saved after E9 and "a" are typed as PROMPT
+};
+
+class E2eLocaleInput : public KescfgRun, public ::testing::WithParamInterface<LocaleCase> {
+protected:
+    static const support::MadeLocales& made_locales() {
+        static const support::MadeLocales locales{{"en_US", "ISO-8859-1"}};
+        return locales;
+    }
+};
+
+TEST_P(E2eLocaleInput, TypedByteIsReadInTheLocalesCharacterSet) {
+    Start st;
+    st.lang = GetParam().lang;
+    st.env = {"LOCPATH=" + made_locales().folder()};
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+
+    s.send(xterm_f(9));
+    ASSERT_TRUE(s.wait_for_text(seen::kPromptEntry, kWaitMs)) << dump(s);
+    const std::size_t before = s.output().size();
+    s.send("\xe9");
+    EXPECT_TRUE(s.wait_until(
+        [&] { return s.output().find(GetParam().shown, before) != std::string::npos; }, kWaitMs))
+        << dump(s);
+    s.send("a\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow) == kPrompt; }, kWaitMs))
+        << dump(s);
+
+    s.send(xterm_f(8));
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
+        << dump(s);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_for_text(seen::kOverwrite, kWaitMs)) << dump(s);
+    s.send(" ");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow) == kPrompt; }, kWaitMs))
+        << dump(s);
+    EXPECT_EQ(support::read_file(dir_.path() / "KESTRA.CFG"), GetParam().saved);
+
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow) == seen::kQuitPrompt; }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, E2eLocaleInput,
+                         ::testing::Values(LocaleCase{"Latin1", "en_US.ISO-8859-1", "\xe9",
+                                                      "PROMPT=\x82"
+                                                      "A\r\n\x1a"},
+                                           LocaleCase{"C", "C", "\a", "PROMPT=A\r\n\x1a"}),
+                         case_name<LocaleCase>);
 
 }  // namespace
 }  // namespace e2e
