@@ -16,8 +16,7 @@ constexpr std::size_t kHeaderSize = 12;
 // ncurses writes no entry larger than this.
 constexpr std::streamsize kLargestEntry = 32768;
 
-constexpr const char* kSystemFolders[] = {"/etc/terminfo", "/lib/terminfo",
-                                          "/usr/share/terminfo"};
+constexpr const char* kSystemFolders[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
 
 // The little-endian 16-bit integer at byte offset at.
 int short_at(std::string_view bytes, std::size_t at) {
@@ -93,8 +92,8 @@ std::optional<std::vector<bool>> read_booleans(std::string_view name,
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
     for (const std::string& folder : folders) {
         for (std::string sub : {std::string(1, name[0]), std::string(hex)}) {
-            std::optional<std::string> entry = read_entry(folder + "/" + sub + "/" +
-                                                          std::string(name));
+            std::optional<std::string> entry =
+                read_entry(folder + "/" + sub + "/" + std::string(name));
             if (!entry) continue;
             if (auto booleans = parse_booleans(*entry)) return booleans;
         }
