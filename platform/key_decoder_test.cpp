@@ -345,6 +345,10 @@ TEST(KeyDecoder, Utf8CharactersOfCodePage437) {
             {"\xe2\x8c\x82", ch(0x7F)},   // house
             {"\xc2\xa0", ch(0xFF)},       // no-break space
             {"\xce\xb2", ch(0xE1)},       // beta
+            // What xterm sends for Alt-1 and Alt-0 when it is not asked for Esc (as inside tmux
+            // or GNU screen): characters a value may hold, never F-keys.
+            {"\xc2\xb1", ch(0xF1)},       // plus-minus
+            {"\xc2\xb0", ch(0xF8)},       // degree
             {"\xe2\x97\x98", kBell},      // inverse bullet: byte 8 would act as Backspace
             {"\xe2\x99\xaa", kBell},      // eighth note: byte 13 would act as Enter
             {"\xe2\x86\x90", kBell},      // left arrow: byte 27 would act as Esc
