@@ -2,6 +2,8 @@
 
 #include <cwchar>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "common/ascii.h"
 #include "platform/cp437.h"
@@ -372,21 +374,30 @@ DecodedKey decode_ss3(ByteSource& source) {
 }
 
 // ESC and the introducer of a control string (OSC ESC ], DCS ESC P, SOS ESC X, PM ESC ^,
-// APC ESC _) have been read: drop everything up to the string terminator ESC \, or BEL which
-// xterm also takes for OSC.
-DecodedKey skip_control_string(ByteSource& source, int introducer) {
+// APC ESC _) have been read: read everything up to the string terminator ESC \, or BEL which
+// xterm also takes for OSC, into content (introducer first, at most kMaxControlString bytes),
+// when there is one.
+DecodedKey read_control_string(ByteSource& source, int introducer, std::string* content) {
+    std::string kept(1, static_cast<char>(introducer));
+    auto keep = [&kept](int byte) {
+        if (kept.size() <= kMaxControlString) kept += static_cast<char>(byte);
+    };
     bool after_esc = false;
     for (;;) {
         int byte = source.get(kEscTimeoutMs);
-        if (byte < 0) return no_action();
-        if (after_esc && byte == '\\') return no_action();
-        if (introducer == ']' && byte == kBel) return no_action();
+        if (byte < 0) break;
+        if (after_esc && byte == '\\') break;
+        if (introducer == ']' && byte == kBel) break;
+        if (after_esc) keep(kEsc);
         after_esc = byte == kEsc;
+        if (!after_esc) keep(byte);
     }
+    if (content != nullptr) *content = std::move(kept);
+    return no_action();
 }
 
 // ESC has been read.
-DecodedKey decode_escape(ByteSource& source) {
+DecodedKey decode_escape(ByteSource& source, std::string* control_string) {
     int next = source.get(kEscTimeoutMs);
     if (next < 0) return character(kEsc);
     // O, P and X start sequences; alone, they are Alt with the (shifted) letter.
@@ -405,7 +416,7 @@ DecodedKey decode_escape(ByteSource& source) {
         case 'X':
         case '^':
         case '_':
-            return skip_control_string(source, next);
+            return read_control_string(source, next, control_string);
         default:
             break;
     }
@@ -486,10 +497,12 @@ DecodedKey decode_multibyte(ByteSource& source, int lead) {
 
 }  // namespace
 
-DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms) {
+DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
+                      std::string* control_string) {
+    if (control_string != nullptr) control_string->clear();
     int byte = source.get(first_timeout_ms);
     if (byte < 0) return {};
-    if (byte == kEsc) return decode_escape(source);
+    if (byte == kEsc) return decode_escape(source, control_string);
     if (byte == 0) return extended(kCtrlAtScan);
     if (byte == 127) return character(8);  // Backspace, as terminals that send DEL for it
     if (byte < 0x80) return character(byte);

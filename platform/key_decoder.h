@@ -1,7 +1,9 @@
 // Turns what terminals send for a key press into DOS keyboard codes, by table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/charset.h"
@@ -35,10 +37,18 @@ struct DecodedKey {
 // between the bytes of one sequence.
 inline constexpr int kEscTimeoutMs = 25;
 
+// The most of a control string's content that decode_key keeps.
+inline constexpr std::size_t kMaxControlString = 64;
+
 // Reads the bytes of one key press from the source, waiting at most first_timeout_ms for its
 // first byte. Bytes of 128 and above are read as characters of the charset (under kOther, of the
 // current locale), and each gives its code page 437 byte, or a bell when code page 437 lacks it.
-DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1);
+// A control string (OSC, DCS, SOS, PM or APC), such as a terminal's answer to a query, is no
+// key: it gives kExtended with no action, and control_string, when given, receives its content:
+// the introducer (']' for OSC) and the bytes up to the terminator, cut after
+// kMaxControlString of them. control_string is emptied for every other key.
+DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1,
+                      std::string* control_string = nullptr);
 
 // A source over a fixed string, for tests and for replaying captured input: get gives -1 at
 // the end, whatever the timeout.

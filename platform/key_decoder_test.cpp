@@ -334,17 +334,45 @@ TEST(KeyDecoder, UnknownSequencesAreReadToTheirEnd) {
         kUtf8);
 }
 
+// A terminal's answer to a query arrives as a control string; its content is handed over, and
+// every key empties it.
+TEST(KeyDecoder, ControlStringsGiveTheirContent) {
+    struct Case {
+        std::string bytes;
+        std::string content;
+    };
+    const std::string long_answer = "\033]12;" + std::string(100, 'f') + "\033\\";
+    const Case cases[] = {
+        {"\033]12;rgb:ffff/0000/aaaa\033\\", "]12;rgb:ffff/0000/aaaa"},
+        {"\033]12;rgb:ffff/0000/aaaa\a", "]12;rgb:ffff/0000/aaaa"},
+        {"\033]0;a\033b\033\\", "]0;a\033b"},
+        {"\033]12;\033[31m\033\\", "]12;\033[31m"},
+        {"\033P1$r0m\033\\", "P1$r0m"},
+        {"\033]12;rgb:ff", "]12;rgb:ff"},  // cut short: what came
+        {long_answer, "]12;" + std::string(kMaxControlString - 3, 'f')},
+        {"a", ""},
+        {"\033OP", ""},
+    };
+    for (const Case& c : cases) {
+        StringSource source(c.bytes);
+        std::string content = "left from before";
+        decode_key(source, kUtf8, -1, &content);
+        EXPECT_EQ(content, c.content) << ::testing::PrintToString(c.bytes);
+        EXPECT_TRUE(source.at_end()) << ::testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(KeyDecoder, Utf8CharactersOfCodePage437) {
     check_single_keys(
         {
-            {"\xc3\xa9", ch(0x82)},       // e acute
-            {"\xc3\x87", ch(0x80)},       // C cedilla
-            {"\xe2\x94\x82", ch(0xB3)},   // box light vertical
-            {"\xe2\x95\x94", ch(0xC9)},   // box double down and right
-            {"\xe2\x98\xba", ch(0x01)},   // white smiling face
-            {"\xe2\x8c\x82", ch(0x7F)},   // house
-            {"\xc2\xa0", ch(0xFF)},       // no-break space
-            {"\xce\xb2", ch(0xE1)},       // beta
+            {"\xc3\xa9", ch(0x82)},      // e acute
+            {"\xc3\x87", ch(0x80)},      // C cedilla
+            {"\xe2\x94\x82", ch(0xB3)},  // box light vertical
+            {"\xe2\x95\x94", ch(0xC9)},  // box double down and right
+            {"\xe2\x98\xba", ch(0x01)},  // white smiling face
+            {"\xe2\x8c\x82", ch(0x7F)},  // house
+            {"\xc2\xa0", ch(0xFF)},      // no-break space
+            {"\xce\xb2", ch(0xE1)},      // beta
             // What xterm sends for Alt-1 and Alt-0 when it is not asked for Esc (as inside tmux
             // or GNU screen): characters a value may hold, never F-keys.
             {"\xc2\xb1", ch(0xF1)},       // plus-minus

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,10 +78,31 @@ void remove_signal_handlers() {
 //   Its own choice is saved first.
 // - The cursor takes the light grey of attribute 0x07, so that it shows on the black screen in
 //   terminals that draw it in their own foreground colour, black where that is black on white.
+//   The terminal is asked for its own colour first: rxvt-unicode has no request that resets
+//   it, so where the terminal answers, that colour is what it gets back; elsewhere it is told
+//   to take its default again.
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kCursorColourQuery[] = "\x1b]12;?\x1b\\";
 constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
 constexpr char kAltGivenBack[] = "\x1b[?1036r";
-constexpr char kCursorColourGivenBack[] = "\x1b]112\x1b\\";
+constexpr char kCursorColourReset[] = "\x1b]112\x1b\\";
+
+// The colour in the terminal's answer to kCursorColourQuery ("]12;rgb:ffff/ffff/ffff"), or
+// none. It is sent back to the terminal, so only letters, digits, ':', '/', '#' and '.' are
+// taken.
+std::string answered_cursor_colour(std::string_view answer) {
+    constexpr std::string_view kIntro = "]12;";
+    if (!answer.starts_with(kIntro) || answer.size() == kIntro.size() ||
+        answer.size() > kMaxControlString) {
+        return {};
+    }
+    std::string_view colour = answer.substr(kIntro.size());
+    for (char c : colour) {
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum && std::string_view(":/#.").find(c) == std::string_view::npos) return {};
+    }
+    return std::string(colour);
+}
 
 // Leaves the terminal as the restored start mode leaves the PC screen: default colours, blank,
 // cursor at the top left and showing.
@@ -190,14 +213,20 @@ void Terminal::leave_raw_mode() {
 }
 
 void Terminal::send_settings() {
-    send(std::string(kAltSendsEsc) + (cursor_colour_ ? kCursorColour : ""));
+    std::string bytes = kAltSendsEsc;
+    if (cursor_colour_) bytes += std::string(kCursorColourQuery) + kCursorColour;
+    send(bytes);
 }
 
 // The settings before the clear, so that a terminal that shows a request as text has it
 // cleared away.
 void Terminal::give_settings_back() {
-    send(std::string(kAltGivenBack) + (cursor_colour_ ? kCursorColourGivenBack : "") +
-         kRestoreScreen);
+    std::string bytes = kAltGivenBack;
+    if (cursor_colour_ && own_cursor_colour_.empty()) bytes += kCursorColourReset;
+    if (cursor_colour_ && !own_cursor_colour_.empty()) {
+        bytes += "\x1b]12;" + own_cursor_colour_ + "\x1b\\";
+    }
+    send(bytes + kRestoreScreen);
 }
 
 void Terminal::send(const std::string& bytes) {
@@ -290,8 +319,12 @@ int Terminal::read_code() {
                 continue;
             }
         }
-        DecodedKey key = decode_key(g_input, charset_, 0);
+        std::string control_string;
+        DecodedKey key = decode_key(g_input, charset_, 0, &control_string);
         if (g_input.closed()) throw ProgramEnd{1, SIGHUP};
+        if (std::string colour = answered_cursor_colour(control_string); !colour.empty()) {
+            own_cursor_colour_ = colour;
+        }
         if (!fits_) continue;  // the user cannot see what the keys would do
         switch (key.kind) {
             case DecodedKey::Kind::kChar:

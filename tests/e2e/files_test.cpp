@@ -229,7 +229,7 @@ TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
     s.send(xterm_f(1));
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
     confirm_quit(s);
-    EXPECT_TRUE(s.output().starts_with(std::string(kAltSendsEsc) + kCursorColour));
+    EXPECT_TRUE(s.output().starts_with(kSettingsMade));
     EXPECT_TRUE(gave_settings_back(s.output()));
     EXPECT_EQ(read("work/KESTRA.CFG"), saved);
     std::vector<std::string> files;

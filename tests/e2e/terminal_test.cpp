@@ -133,7 +133,7 @@ TEST_P(E2eTerminalKind, EveryCellIsBlackWhateverTheTerminalErasesTo) {
     EXPECT_EQ(s.output().find(kCursorColour) != std::string::npos, c.cursor_colour);
     s.send("\x03");
     ASSERT_TRUE(s.wait_exit(kWaitMs).has_value()) << dump(s);
-    EXPECT_EQ(s.output().find(kCursorColourGivenBack) != std::string::npos, c.cursor_colour);
+    EXPECT_EQ(s.output().find(kCursorColourReset) != std::string::npos, c.cursor_colour);
     EXPECT_TRUE(gave_settings_back(s.output()));
 }
 
@@ -170,6 +170,42 @@ TEST_F(E2eTerminalKindBytes, TmuxGetsTheFirstScreenXtermGets) {
     tmux.env = {"TMUX=/tmp/tmux-0/default,4242,0"};
     EXPECT_EQ(first_screen(tmux), xterm);
 }
+
+// Where the terminal answers the query for its cursor colour, that colour is what it gets back;
+// an answer that is no plain colour is never sent back, and no answer is a key.
+struct AnswerCase {
+    const char* name;
+    std::string answer;
+    std::string given_back;
+};
+
+class E2eCursorColour : public KescfgRun, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(E2eCursorColour, TheTerminalGetsItsOwnColourBack) {
+    const AnswerCase& c = GetParam();
+    PtySession& s = start();
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send(c.answer);
+    s.settle();
+    EXPECT_TRUE(shows_menu(s, equipment_menu())) << "the answer is no key" << dump(s);
+    s.send("\x03");
+    ASSERT_TRUE(s.wait_exit(kWaitMs).has_value()) << dump(s);
+    EXPECT_TRUE(gave_settings_back(s.output(), c.given_back))
+        << ::testing::PrintToString(s.output().substr(s.output().rfind(kCursorColour)));
+    EXPECT_EQ(s.output().find("[31m"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, E2eCursorColour,
+    ::testing::Values(
+        AnswerCase{"EndedBySt", "\x1b]12;rgb:1234/5678/9abc\x1b\\",
+                   "\x1b]12;rgb:1234/5678/9abc\x1b\\"},
+        AnswerCase{"EndedByBel", "\x1b]12;rgb:ffff/0000/0000\a",
+                   "\x1b]12;rgb:ffff/0000/0000\x1b\\"},
+        AnswerCase{"WithControls", "\x1b]12;rgb:1/2/3\x1b[31m\x1b\\", kCursorColourReset},
+        AnswerCase{"Empty", "\x1b]12;\x1b\\", kCursorColourReset},
+        AnswerCase{"OtherColour", "\x1b]11;rgb:0000/0000/0000\x1b\\", kCursorColourReset}),
+    case_name<AnswerCase>);
 
 // --- Terminal size ---
 
@@ -308,8 +344,7 @@ TEST_P(E2eSuspend, StopsWithTheTerminalRestoredAndResumesWhereItWas) {
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
         << "repainted after resume" << dump(s);
     EXPECT_EQ(colour_faults(s, true), "");
-    EXPECT_NE(s.output().find(std::string(kAltSendsEsc) + kCursorColour, stopped_at),
-              std::string::npos)
+    EXPECT_NE(s.output().find(kSettingsMade, stopped_at), std::string::npos)
         << "the settings made again";
     termios now = s.settings();
     EXPECT_EQ(now.c_lflag & static_cast<tcflag_t>(ICANON | ECHO), 0u) << "raw again";

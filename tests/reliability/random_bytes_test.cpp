@@ -134,7 +134,7 @@ private:
 // Why the program's output is not what it means to send, or an empty text. The program writes
 // UTF-8 text (ASCII only without a UTF-8 locale) with no control characters but CR, LF, BS and
 // BEL, and control sequences of its own only: CSI with digits, ';' and '?' and a final byte of
-// H, J, m, C, D, h, l, s or r, and the two cursor colour requests. The terminal backend sends no
+// H, J, m, C, D, h, l, s or r, and the cursor colour requests. The terminal backend sends no
 // other escapes.
 std::string output_fault(const std::string& out, bool utf8) {
     auto at = [&out](std::size_t i) {
@@ -153,15 +153,24 @@ std::string output_fault(const std::string& out, bool utf8) {
     while (i < out.size()) {
         auto b = static_cast<unsigned char>(out[i]);
         if (b == 0x1b) {
-            bool cursor_colour = false;
-            for (std::string_view osc : {"\x1b]12;rgb:aa/aa/aa\x1b\\", "\x1b]112\x1b\\"}) {
-                if (std::string_view(out).substr(i).starts_with(osc)) {
-                    i += osc.size();
-                    cursor_colour = true;
-                    break;
-                }
+            // The cursor colour: asked for, set, reset, or set back to an answered colour.
+            std::string_view rest = std::string_view(out).substr(i);
+            if (rest.starts_with("\x1b]112\x1b\\")) {
+                i += 7;
+                continue;
             }
-            if (cursor_colour) continue;
+            if (rest.starts_with("\x1b]12;")) {
+                std::size_t end = rest.find("\x1b\\");
+                std::string_view colour = rest.substr(5, end - 5);
+                if (end == std::string_view::npos || colour.empty() ||
+                    colour.find_first_not_of("?0123456789abcdefghijklmnopqrstuvwxyz"
+                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ:/#.") !=
+                        std::string_view::npos) {
+                    return "a cursor colour request the program does not send" + at(i);
+                }
+                i += end + 2;
+                continue;
+            }
             std::size_t j = i + 1;
             if (j >= out.size() || out[j] != '[') return "an escape that is no CSI" + at(i);
             ++j;
