@@ -47,7 +47,7 @@ private:
     Video& video_;
     Charset charset_;
     ScreenWriter writer_;
-    bool cursor_colour_;  // whether the cursor colour is set and given back
+    bool cursor_colour_;             // whether the cursor colour is set and given back
     std::string own_cursor_colour_;  // the terminal's answer to the query, when it gave one
     termios saved_{};
     bool raw_ = false;
