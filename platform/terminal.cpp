@@ -71,8 +71,8 @@ void remove_signal_handlers() {
     for (int sig : kSignals) signal(sig, SIG_DFL);
 }
 
-// What the start changes in the terminal's own settings, each saved or given back on every way
-// out (kGiveSettingsBack); terminals without them ignore them:
+// What the start changes in the terminal's own settings, each given back on every way out
+// (give_settings_back); terminals without them ignore them:
 // - xterm sends Alt with a key as an 8-bit character unless asked to send Esc before the key,
 //   as other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10.
 //   Its own choice is saved first.
@@ -222,9 +222,9 @@ void Terminal::send_settings() {
 // cleared away.
 void Terminal::give_settings_back() {
     std::string bytes = kAltGivenBack;
-    if (cursor_colour_ && own_cursor_colour_.empty()) bytes += kCursorColourReset;
-    if (cursor_colour_ && !own_cursor_colour_.empty()) {
-        bytes += "\x1b]12;" + own_cursor_colour_ + "\x1b\\";
+    if (cursor_colour_) {
+        bytes += own_cursor_colour_.empty() ? std::string(kCursorColourReset)
+                                            : "\x1b]12;" + own_cursor_colour_ + "\x1b\\";
     }
     send(bytes + kRestoreScreen);
 }
