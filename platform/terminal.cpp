@@ -77,15 +77,17 @@ void remove_signal_handlers() {
 //   as other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10.
 //   Its own choice is saved first.
 // - The cursor takes the light grey of attribute 0x07, so that it shows on the black screen in
-//   terminals that draw it in their own foreground colour, black where that is black on white.
-//   The terminal is asked for its own colour first: rxvt-unicode has no request that resets
-//   it, so where the terminal answers, that colour is what it gets back; elsewhere it is told
-//   to take its default again.
+//   terminals that draw it in their own foreground colour, black where that is black on white
+//   (rxvt-unicode). The terminal is asked for its colour first; where it answers (xterm, and
+//   tmux where the pane had set one), exactly that colour is given back, elsewhere the
+//   terminal is told to take its default again. That request ends in BEL: rxvt-unicode, which
+//   does not know it, shows the backslash of ESC \ as text. rxvt-unicode neither answers nor
+//   has a default to go back to, so there the cursor stays grey until the window is closed.
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
 constexpr char kCursorColourQuery[] = "\x1b]12;?\x1b\\";
 constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
 constexpr char kAltGivenBack[] = "\x1b[?1036r";
-constexpr char kCursorColourReset[] = "\x1b]112\x1b\\";
+constexpr char kCursorColourReset[] = "\x1b]112\a";
 
 // The colour in the terminal's answer to kCursorColourQuery ("]12;rgb:ffff/ffff/ffff"), or
 // none. It is sent back to the terminal, so only letters, digits, ':', '/', '#' and '.' are

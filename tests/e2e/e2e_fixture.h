@@ -52,7 +52,7 @@ inline constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
 inline constexpr char kAltGivenBack[] = "\x1b[?1036r";
 inline constexpr char kCursorColourQuery[] = "\x1b]12;?\x1b\\";
 inline constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
-inline constexpr char kCursorColourReset[] = "\x1b]112\x1b\\";
+inline constexpr char kCursorColourReset[] = "\x1b]112\a";
 inline const std::string kSettingsMade =
     std::string(kAltSendsEsc) + kCursorColourQuery + kCursorColour;
 

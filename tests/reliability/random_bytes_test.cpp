@@ -155,8 +155,8 @@ std::string output_fault(const std::string& out, bool utf8) {
         if (b == 0x1b) {
             // The cursor colour: asked for, set, reset, or set back to an answered colour.
             std::string_view rest = std::string_view(out).substr(i);
-            if (rest.starts_with("\x1b]112\x1b\\")) {
-                i += 7;
+            if (rest.starts_with("\x1b]112\a")) {
+                i += 6;
                 continue;
             }
             if (rest.starts_with("\x1b]12;")) {
