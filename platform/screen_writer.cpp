@@ -100,11 +100,10 @@ void ScreenWriter::set_colours(std::string& out, std::uint8_t attr) {
 // moves the cursor over them. Fails if one is in other colours or not painted yet, or path
 // reaches limit bytes.
 bool ScreenWriter::rewrite_span(std::string& path, int from, int to, std::size_t limit) const {
-    const GlyphTable& table = glyphs_;
     for (int c = from; c < to; ++c) {
         const Cell& cell = shown_[row_ * kCols + c];
         if (!painted_[row_ * kCols + c] || !same_colours(cell.attr, attr_)) return false;
-        path += table.text[cell.ch];
+        path += glyphs_.text[cell.ch];
         if (path.size() >= limit) return false;
     }
     return true;
@@ -165,16 +164,15 @@ std::string ScreenWriter::update(const Video& video) {
         known_ = true;
     }
 
-    const GlyphTable& table = glyphs_;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const Cell& want = video.cell(r, c);
             Cell& shown = shown_[r * kCols + c];
             bool& painted = painted_[r * kCols + c];
-            if (painted && same_look(table, shown, want)) continue;
+            if (painted && same_look(glyphs_, shown, want)) continue;
             move_to(out, r, c);
             set_colours(out, want.attr);
-            out += table.text[want.ch];
+            out += glyphs_.text[want.ch];
             shown = want;
             painted = true;
             // After the last column the terminal waits to wrap; where it stands then differs

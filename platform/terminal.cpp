@@ -84,14 +84,18 @@ void remove_signal_handlers() {
 //   does not know it, shows the backslash of ESC \ as text. rxvt-unicode neither answers nor
 //   has a default to go back to, so there the cursor stays grey until the window is closed.
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
-constexpr char kCursorColourQuery[] = "\x1b]12;?\x1b\\";
-constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
+constexpr char kLightGrey[] = "rgb:aa/aa/aa";
 constexpr char kAltGivenBack[] = "\x1b[?1036r";
 constexpr char kCursorColourReset[] = "\x1b]112\a";
 
-// The colour in the terminal's answer to kCursorColourQuery ("]12;rgb:ffff/ffff/ffff"), or
-// none. It is sent back to the terminal, so only letters, digits, ':', '/', '#' and '.' are
-// taken.
+// The request that sets the cursor colour, or with "?" asks the terminal for it.
+std::string cursor_colour_request(std::string_view colour) {
+    return "\x1b]12;" + std::string(colour) + "\x1b\\";
+}
+
+// The colour in the terminal's answer to cursor_colour_request("?"), such as
+// "]12;rgb:ffff/ffff/ffff", or none. It is sent back to the terminal, so only letters, digits,
+// ':', '/', '#' and '.' are taken.
 std::string answered_cursor_colour(std::string_view answer) {
     constexpr std::string_view kIntro = "]12;";
     if (!answer.starts_with(kIntro) || answer.size() == kIntro.size() ||
@@ -216,7 +220,7 @@ void Terminal::leave_raw_mode() {
 
 void Terminal::send_settings() {
     std::string bytes = kAltSendsEsc;
-    if (cursor_colour_) bytes += std::string(kCursorColourQuery) + kCursorColour;
+    if (cursor_colour_) bytes += cursor_colour_request("?") + cursor_colour_request(kLightGrey);
     send(bytes);
 }
 
@@ -226,7 +230,7 @@ void Terminal::give_settings_back() {
     std::string bytes = kAltGivenBack;
     if (cursor_colour_) {
         bytes += own_cursor_colour_.empty() ? std::string(kCursorColourReset)
-                                            : "\x1b]12;" + own_cursor_colour_ + "\x1b\\";
+                                            : cursor_colour_request(own_cursor_colour_);
     }
     send(bytes + kRestoreScreen);
 }
