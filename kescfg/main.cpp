@@ -1,14 +1,18 @@
 // kescfg: the full-screen editor of a KESTRA configuration file, on the terminal it runs in.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kescfg/cycle.h"
 #include "kescfg/frame/editor.h"
 #include "platform/dos.h"
+#include "platform/drive_map.h"
 #include "platform/info_options.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
@@ -33,6 +37,12 @@ constexpr char kHelp[] =
     "  Ctrl-C          end at once, without saving (exit status 1)\n"
     "  Ctrl-Z          suspend; fg brings the screen back\n"
     "\n"
+    "Drives: a DOS name with a drive letter, such as C:\\KESTRA\\DRV\\PD04.DRV, is looked\n"
+    "up below the folder mapped to its drive, from ~/.config/kestra/drives (a line\n"
+    "such as \"C: /srv/kestra/c\") and from KESTRA_DRIVES (such as\n"
+    "\"C=/srv/kestra/c;A=/media/floppy\"), which wins letter by letter. A letter not\n"
+    "mapped names a folder such as \"C:\" in the current directory.\n"
+    "\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -49,6 +59,15 @@ int main(int argc, char** argv) {
     // Only as the sole argument: with another one beside it, the command line counts as none.
     if (std::optional<int> status = platform::answer_info_option(argc, argv, kHelp, kVersion))
         return *status;
+    // A map in error is refused before the terminal is touched: a message now would be wiped
+    // by the first screen.
+    platform::LoadedDrives drives =
+        platform::load_drive_map({std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
+                                  std::getenv(platform::kDrivesVariable)});
+    if (!drives.fault.empty()) {
+        std::fprintf(stderr, "kescfg: %s\n", drives.fault.c_str());
+        return 2;
+    }
     std::string why = platform::Terminal::unusable_reason();
     if (!why.empty()) {
         std::fprintf(stderr, "kescfg: %s\n", why.c_str());
@@ -61,6 +80,7 @@ int main(int argc, char** argv) {
         platform::Terminal terminal(video);
         platform::Dos dos(video, terminal);
         kescfg::Editor ed(video, dos);
+        ed.files.use_drives(std::move(drives.map));
         try {
             kescfg::start_up(ed, args);
             kescfg::menu_cycle(ed);

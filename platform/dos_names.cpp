@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "common/ascii.h"
 
@@ -26,21 +28,15 @@ std::optional<std::string> find_ignoring_case(const std::string& dir, std::strin
     return found;
 }
 
-}  // namespace
-
-std::string dos_path(std::string_view name) {
-    std::string path(name);
-    for (char& c : path) {
-        if (c == '\\') c = '/';
-    }
-    std::string out;
+// The path of the components of path, separated by '/', below out ("" for the current
+// directory, "/" or a folder), each found whatever its letter case.
+std::string find_below(std::string out, std::string_view path) {
     std::size_t i = 0;
-    if (path.starts_with('/')) out.push_back('/');
     bool look = true;  // false once a directory on the way does not exist
     while (i < path.size()) {
         std::size_t end = path.find('/', i);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(i, end - i);
+        if (end == std::string_view::npos) end = path.size();
+        std::string part(path.substr(i, end - i));
         i = end + 1;
         if (part.empty()) continue;
         std::string dir = out.empty() ? "." : out;
@@ -57,6 +53,41 @@ std::string dos_path(std::string_view name) {
         out += part;
     }
     return out;
+}
+
+// The components of a name on a drive, '/' between them, with "." left out and ".." taking back
+// the component before it, but never going above the top of the drive.
+std::string inside_drive(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        std::size_t end = std::min(path.find('/', i), path.size());
+        std::string_view part = path.substr(i, end - i);
+        i = end + 1;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    std::string joined;
+    for (std::string_view part : parts) {
+        if (!joined.empty()) joined += '/';
+        joined += part;
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::string dos_path(std::string_view name, const DriveMap& drives) {
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    if (const std::string* top = drives.folder_of(name))
+        return find_below(*top, inside_drive(path.substr(2)));
+    return find_below(path.starts_with('/') ? "/" : "", path);
 }
 
 }  // namespace platform

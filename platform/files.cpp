@@ -173,11 +173,27 @@ auto Files::attempt(Call call) {
     }
 }
 
+std::optional<std::string> Files::path_of(std::string_view name) {
+    if (const std::string* top = drives_.folder_of(name)) {
+        // A drive's folder that is missing, or cannot be reached, is a drive without its
+        // medium.
+        auto ready = [&] {
+            struct stat st;
+            if (::stat(top->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+            errno = ENOMEDIUM;
+            return -1;
+        };
+        if (attempt(ready) != 0) return std::nullopt;
+    }
+    return dos_path(name, drives_);
+}
+
 int Files::open_for_reading(std::string_view name) {
-    std::string path = dos_path(name);
+    std::optional<std::string> path = path_of(name);
+    if (!path) return -1;
     // Non-blocking, so that a FIFO of that name cannot hang the program; it is refused below.
     OpenFile file{*calls_, attempt([&] {
-                      return calls_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+                      return calls_->open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
                   })};
     if (file.fd < 0) return -1;
     struct stat st;
@@ -208,13 +224,16 @@ bool Files::opens_for_reading(std::string_view name) {
 }
 
 bool Files::exists(std::string_view name) {
-    std::string path = dos_path(name);
+    std::optional<std::string> path = path_of(name);
+    if (!path) return false;
     struct stat st;
-    return attempt([&] { return calls_->stat(path.c_str(), &st); }) == 0 && S_ISREG(st.st_mode);
+    return attempt([&] { return calls_->stat(path->c_str(), &st); }) == 0 && S_ISREG(st.st_mode);
 }
 
 Files::Outcome Files::replace_text(std::string_view name, std::string_view text) {
-    std::string target = follow_links(dos_path(name));
+    std::optional<std::string> path = path_of(name);
+    if (!path) return {Outcome::kNotCreated, errno};
+    std::string target = follow_links(*path);
     if (target.empty()) return {Outcome::kNotCreated, ELOOP};
 
     struct stat st;

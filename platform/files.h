@@ -11,19 +11,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos.h"
+#include "platform/drive_map.h"
 
 namespace platform {
 
 // The system calls that open, read, write, cut, flush, close, rename, remove, stat and check
 // the write permission of the files themselves. Tests derive from it to make any of them fail.
 // The other calls of the file operations go to the system directly and cannot be made to fail
-// this way: finding a name's letter case and following its links (lstat, opendir, readlink),
-// the type and size of a file opened (fstat), the permission bits and owner given to a
-// temporary file (fchmod, fchown, fstat), the return to the start of a file written in place
-// (lseek), the flush of a directory after a rename (open, fsync, close), and the search for
-// the temporary files of killed saves (opendir, kill).
+// this way: the check that a mapped drive's folder is there (stat), finding a name's letter
+// case and following its links (lstat, opendir, readlink), the type and size of a file opened
+// (fstat), the permission bits and owner given to a temporary file (fchmod, fchown, fstat), the
+// return to the start of a file written in place (lseek), the flush of a directory after a
+// rename (open, fsync, close), and the search for the temporary files of killed saves
+// (opendir, kill).
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
@@ -56,6 +59,10 @@ public:
     Files& operator=(const Files&) = delete;
 
     void use_calls(FileCalls& calls) { calls_ = &calls; }
+    // The drives that names with a drive letter are looked up on. A mapped drive whose folder
+    // is missing is not ready: each operation on a name on it is a device error, put to the
+    // critical-error handler, which may retry once the folder is there.
+    void use_drives(DriveMap drives) { drives_ = std::move(drives); }
 
     // Opens a file for reading in text mode and reads at most out.size() characters of its text
     // from at most out.size() + kReadTextSlack bytes of the file; a read error ends the text like
@@ -98,6 +105,9 @@ private:
     // the user choose between retrying it and letting it fail.
     template <class Call>
     auto attempt(Call call);
+    // The path on this system of a DOS name; nothing, with errno set, when its drive is not
+    // ready and the user lets that fail.
+    std::optional<std::string> path_of(std::string_view name);
     // Opens a regular file for reading: gives its descriptor, or -1.
     int open_for_reading(std::string_view name);
     // The two ways of replace_text. The first gives nothing when the file is to be written in
@@ -112,6 +122,7 @@ private:
     int write_from_start(int fd, std::string_view bytes);
 
     Dos& dos_;
+    DriveMap drives_;
     FileCalls system_calls_;
     FileCalls* calls_ = &system_calls_;
 };

@@ -239,6 +239,73 @@ TEST_F(FilesTest, DosPathFindsEachComponentWhateverItsLetterCase) {
     }
 }
 
+TEST_F(FilesTest, DosPathLooksUpNamesOnAMappedDriveBelowItsFolder) {
+    struct Case {
+        std::vector<std::string> entries;
+        std::string name;
+        std::string path;  // below the work directory
+    };
+    const Case cases[] = {
+        {{"drive-c/Kestra/drv/pd04.drv"},
+         "C:\\KESTRA\\DRV\\PD04.DRV",
+         "drive-c/Kestra/drv/pd04.drv"},
+        {{"drive-c/Kestra/drv/pd04.drv"},
+         "c:\\kestra\\drv\\pd04.drv",
+         "drive-c/Kestra/drv/pd04.drv"},
+        // With or without a backslash after the colon, a name starts at the top of the drive.
+        {{"drive-c/PD04.DRV"}, "C:PD04.DRV", "drive-c/PD04.DRV"},
+        {{"drive-c/PD04.DRV"}, "C:\\pd04.drv", "drive-c/PD04.DRV"},
+        {{"drive-c/kestra/"}, "C:KESTRA\\NEW.CFG", "drive-c/kestra/NEW.CFG"},
+        // ".." goes no higher than the top of the drive.
+        {{"drive-c/Kestra.cfg", "Kestra.cfg"}, "C:\\..\\..\\KESTRA.CFG", "drive-c/Kestra.cfg"},
+        {{"drive-c/b/", "drive-c/a/"}, "C:\\A\\.\\..\\B\\", "drive-c/b"},
+        {{"drive-c/"}, "C:", "drive-c"},
+        // A drive that is not mapped is a folder of that name, as without a map.
+        {{"A:/kestra.cfg"}, "A:\\KESTRA.CFG", "A:/kestra.cfg"},
+        {{"a:kestra.cfg"}, "a:KESTRA.CFG", "a:kestra.cfg"},
+    };
+    for (const Case& c : cases) {
+        WorkDir here;
+        create(c.entries);
+        DriveMap drives;
+        drives.map('C', (here.path() / "drive-c").string());
+        SCOPED_TRACE(c.name);
+        std::string path = dos_path(c.name, drives);
+        EXPECT_EQ(path, c.path.starts_with("drive-c") ? (here.path() / c.path).string() : c.path);
+    }
+}
+
+// A mapped drive whose folder is missing is a drive that is not ready: every operation asks
+// the device-error question, fails on Ignore and works on Retry once the folder is there.
+TEST_F(FilesTest, AMappedDriveWithoutItsFolderIsNotReady) {
+    DriveMap drives;
+    drives.map('A', (dir.path() / "floppy").string());
+    files.use_drives(drives);
+    int prompts = 0;
+    dos.set_critical_error_handler([&] { return ++prompts, 0; });
+    std::array<char, 4096> text;
+    EXPECT_FALSE(files.read_text("A:\\KESTRA.CFG", text).has_value());
+    EXPECT_FALSE(files.exists("A:\\KESTRA.CFG"));
+    EXPECT_FALSE(files.opens_for_reading("A:\\KESTRA.CFG"));
+    Outcome o = files.replace_text("A:\\KESTRA.CFG", "NEW\n");
+    EXPECT_EQ(o.stage, Outcome::kNotCreated);
+    EXPECT_EQ(o.error, ENOMEDIUM) << std::strerror(o.error);
+    EXPECT_EQ(prompts, 4);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+
+    // The user puts the medium in, then answers Retry.
+    prompts = 0;
+    dos.set_critical_error_handler([&] {
+        if (++prompts == 1) fs::create_directory(dir.path() / "floppy");
+        return 1;
+    });
+    EXPECT_EQ(files.replace_text("a:kestra.cfg", "NEW\n").stage, Outcome::kDone);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(dir.read("floppy/kestra.cfg"), "NEW\r\n");
+    EXPECT_TRUE(files.exists("A:\\KESTRA.CFG"));
+    EXPECT_EQ(prompts, 1);
+}
+
 TEST_F(FilesTest, ReadTextFindsTheFileWhateverItsLetterCase) {
     dir.write("kestra.cfg",
               "PRINT=X\r\nGRAPH=EGA\r\n\x1a"

@@ -1,0 +1,185 @@
+#include "platform/drive_map.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "common/ascii.h"
+
+namespace platform {
+
+namespace {
+
+// A map file larger than this is taken for something else put in its place.
+constexpr std::size_t kDriveFileMost = 64 * 1024;
+
+// The place of a drive letter in the map, or -1 for any other character.
+int drive_index(char letter) {
+    char upper = ascii::to_upper(letter);
+    return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r";
+    std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool absolute_folder(const char* folder) {
+    return folder != nullptr && folder[0] == '/';
+}
+
+// The folder of a drive as written in the map, with "~" or "~/" standing for HOME. Gives an
+// empty text, or the fault.
+std::string take_folder(int drive, std::string_view text, const char* home, std::string& folder) {
+    std::string of_drive = std::string("the folder of drive ") + static_cast<char>('A' + drive);
+    if (text.find('\0') != std::string_view::npos) return of_drive + " holds a NUL byte";
+    if (text == "~" || text.starts_with("~/")) {
+        if (!absolute_folder(home)) return of_drive + " starts with ~, but HOME is not set";
+        folder = std::string(home) + std::string(text.substr(1));
+        return {};
+    }
+    if (!text.starts_with('/')) return of_drive + " must be absolute: start it with / or ~/";
+    folder = std::string(text);
+    return {};
+}
+
+// The drives mapped so far by one file or one variable, so that a second mapping of a drive is
+// told apart from a later one replacing it.
+class Mapped {
+public:
+    // The fault when the drive was mapped here before, with where it was.
+    std::string again(int drive, int where, std::string_view places) {
+        int before = std::exchange(where_[static_cast<std::size_t>(drive)], where);
+        if (before == 0) return {};
+        return std::string("drive ") + static_cast<char>('A' + drive) + " is mapped twice, in " +
+               std::string(places) + " " + std::to_string(before) + " and " + std::to_string(where);
+    }
+
+private:
+    std::array<int, 26> where_{};
+};
+
+// Reads a whole map file into text. Gives an empty text, or the fault; a file that does not
+// exist reads as an empty one.
+std::string read_whole_file(const std::string& path, std::string& text) {
+    // Non-blocking, so that a FIFO in the file's place cannot hang the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
+    std::string fault;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) fault = "not a regular file";
+    char chunk[4096];
+    while (fault.empty()) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fault = std::strerror(errno);
+        if (n <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > kDriveFileMost)
+            fault = "longer than " + std::to_string(kDriveFileMost) + " bytes";
+    }
+    ::close(fd);
+    return fault;
+}
+
+}  // namespace
+
+void DriveMap::map(char letter, std::string folder) {
+    int drive = drive_index(letter);
+    if (drive >= 0) folders_[static_cast<std::size_t>(drive)] = std::move(folder);
+}
+
+const std::string* DriveMap::folder_of(std::string_view name) const {
+    if (name.size() < 2 || name[1] != ':') return nullptr;
+    int drive = drive_index(name[0]);
+    if (drive < 0) return nullptr;
+    const std::string& folder = folders_[static_cast<std::size_t>(drive)];
+    return folder.empty() ? nullptr : &folder;
+}
+
+std::string drive_file_path(const char* xdg_config_home, const char* home) {
+    constexpr std::string_view kName = "/kestra/drives";
+    if (absolute_folder(xdg_config_home)) return std::string(xdg_config_home) + std::string(kName);
+    if (absolute_folder(home)) return std::string(home) + "/.config" + std::string(kName);
+    return {};
+}
+
+std::string read_drive_lines(std::string_view text, std::string_view file, const char* home,
+                             DriveMap& map) {
+    Mapped mapped;
+    int number = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (line.empty() || line.starts_with('#')) continue;
+
+        std::string at = std::string(file) + ":" + std::to_string(number) + ": ";
+        int drive = line.size() >= 2 && line[1] == ':' ? drive_index(line[0]) : -1;
+        if (drive < 0)
+            return at + "expected a drive letter, a colon and a folder, as in C: /srv/kestra/c";
+        std::string_view written = trimmed(line.substr(2));
+        if (written.empty()) return at + "no folder after " + static_cast<char>('A' + drive) + ":";
+        std::string folder;
+        if (std::string fault = take_folder(drive, written, home, folder); !fault.empty())
+            return at + fault;
+        if (std::string fault = mapped.again(drive, number, "lines"); !fault.empty())
+            return at + fault;
+        map.map(static_cast<char>('A' + drive), std::move(folder));
+    }
+    return {};
+}
+
+std::string read_drive_entries(std::string_view text, const char* home, DriveMap& map) {
+    Mapped mapped;
+    int number = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find(';');
+        std::string_view entry = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (entry.empty()) continue;
+
+        std::string at = std::string(kDrivesVariable) + ": \"" + std::string(entry) + "\": ";
+        int drive = entry.size() >= 2 && entry[1] == '=' ? drive_index(entry[0]) : -1;
+        if (drive < 0)
+            return at + "expected a drive letter, \"=\" and a folder, as in C=/srv/kestra/c";
+        std::string_view written = trimmed(entry.substr(2));
+        std::string folder;
+        if (!written.empty()) {
+            if (std::string fault = take_folder(drive, written, home, folder); !fault.empty())
+                return at + fault;
+        }
+        if (std::string fault = mapped.again(drive, number, "entries"); !fault.empty())
+            return at + fault;
+        map.map(static_cast<char>('A' + drive), std::move(folder));
+    }
+    return {};
+}
+
+LoadedDrives load_drive_map(const DriveSettings& settings) {
+    LoadedDrives loaded;
+    std::string path = drive_file_path(settings.xdg_config_home, settings.home);
+    if (!path.empty()) {
+        std::string text;
+        if (std::string fault = read_whole_file(path, text); !fault.empty()) {
+            loaded.fault = path + ": " + fault;
+            return loaded;
+        }
+        loaded.fault = read_drive_lines(text, path, settings.home, loaded.map);
+        if (!loaded.fault.empty()) return loaded;
+    }
+    if (settings.drives != nullptr)
+        loaded.fault = read_drive_entries(settings.drives, settings.home, loaded.map);
+    return loaded;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// DOS drive letters mapped to folders of this machine, as a DOS emulator mounts its drives: a
+// name on a mapped drive is looked up below the drive's folder. A name on any other drive keeps
+// the meaning it has without a map, a folder called "C:" in the current directory.
+//
+// The map comes from the file kestra/drives in the user's configuration folder, a line per
+// drive ("C: /srv/kestra/c"; a line starting with # is a comment), and from the variable
+// KESTRA_DRIVES ("C=/srv/kestra/c;A=/media/floppy"), whose letters replace those of the file
+// one by one; "C=" there leaves C unmapped. A folder is absolute or starts with ~/.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr char kDrivesVariable[] = "KESTRA_DRIVES";
+
+class DriveMap {
+public:
+    // Maps a letter (A to Z, either case) to a folder; an empty folder unmaps it.
+    void map(char letter, std::string folder);
+
+    // The folder of the drive of a DOS name "X:..." (X in either case); nullptr for a name
+    // without a drive letter or on a drive that is not mapped.
+    const std::string* folder_of(std::string_view name) const;
+
+private:
+    std::array<std::string, 26> folders_;
+};
+
+// Where the user's map file lies: $XDG_CONFIG_HOME/kestra/drives when that variable holds an
+// absolute folder, else ~/.config/kestra/drives; empty when HOME is not set either. Each
+// argument is the variable's value, or nullptr when it is not set.
+std::string drive_file_path(const char* xdg_config_home, const char* home);
+
+// Reads the lines of the map file named file into the map. Gives an empty text, or the first
+// fault as "FILE:N: what is wrong"; the map may then hold the lines before it.
+std::string read_drive_lines(std::string_view text, std::string_view file, const char* home,
+                             DriveMap& map);
+
+// Reads the entries of the variable into the map, over what it holds. Gives an empty text, or
+// the first fault as "KESTRA_DRIVES: \"ENTRY\": what is wrong".
+std::string read_drive_entries(std::string_view text, const char* home, DriveMap& map);
+
+// The values of the variables that the map is made from; nullptr: not set.
+struct DriveSettings {
+    const char* xdg_config_home = nullptr;
+    const char* home = nullptr;
+    const char* drives = nullptr;  // KESTRA_DRIVES
+};
+
+struct LoadedDrives {
+    DriveMap map;
+    // Empty, or what is wrong and where: "FILE:N: ...", "FILE: ..." for a file that exists but
+    // cannot be read, "KESTRA_DRIVES: ...". A missing file is no fault.
+    std::string fault;
+};
+
+// The user's map: the file, then the variable letter by letter over it.
+LoadedDrives load_drive_map(const DriveSettings& settings);
+
+}  // namespace platform
