@@ -5,6 +5,7 @@
 #include "kescfg/cycle.h"
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
+#include "kescfg/frame/handlers.h"
 #include "tests/support/rig_test.h"
 #include "tests/support/seen_texts.h"
 
@@ -182,6 +183,28 @@ TEST_F(PrinterSelection, DriverFoundGivesNoWarning) {
         EXPECT_EQ(print(), c.stored);
         EXPECT_EQ(rig.text(20), seen::kEquipmentMenu) << c.stored;
     }
+}
+
+// The driver of a name on a mapped drive is looked for below the drive's folder; a drive whose
+// folder is missing asks the device-error question first.
+TEST_F(PrinterSelection, DriverOnAMappedDrive) {
+    std::filesystem::create_directories("drive-c/KESTRA/DRV");
+    dir.write("drive-c/KESTRA/DRV/PD04.DRV", "");
+    platform::DriveMap drives;
+    drives.map('C', (dir.path() / "drive-c").string());
+    drives.map('A', (dir.path() / "floppy").string());
+    rig.ed.files.use_drives(drives);
+    install_handlers(rig.ed);
+
+    EXPECT_EQ(run(esc() + line("c:\\kestra\\drv") + line("4")), FunctionKey::kNone);
+    EXPECT_EQ(print(), "C:\\KESTRA\\DRV\\PD04.DRV");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
+
+    run(esc() + line("A:\\DRV") + line("4"));
+    EXPECT_EQ(rig.row(23).substr(0, 41), "DEVICE ERROR: ENTER Retry, Ignore, Abort ");
+    run(esc() + line("A:\\DRV") + line("4") + keys("i"));
+    EXPECT_EQ(print(), "A:\\DRV\\PD04.DRV");
+    EXPECT_EQ(rig.text(24), kMissing);
 }
 
 TEST_F(PrinterSelection, DirectoryLongerThanSixtySevenCharactersIsRefused) {

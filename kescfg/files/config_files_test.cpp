@@ -412,6 +412,41 @@ TEST_F(ConfigFiles, DeviceErrorsAreAnsweredRetryIgnoreOrAbort) {
     EXPECT_EQ(rig.ed.params.get(Param::kGraph), "EGA");
 }
 
+// Names on a mapped drive are found below its folder, at the start, at LOAD and at SAVE; the
+// names kept and the values written stay the DOS texts as typed.
+TEST_F(ConfigFiles, LoadAndSaveThroughAMappedDrive) {
+    std::filesystem::create_directories("drive-c/Kestra");
+    std::filesystem::create_directories("floppy");
+    dir.write("drive-c/Kestra/kestra.cfg", kMainFile);
+    platform::DriveMap drives;
+    drives.map('C', (dir.path() / "drive-c").string());
+    drives.map('a', (dir.path() / "floppy").string());
+    rig.ed.files.use_drives(drives);
+
+    start({"c:\\kestra\\kestra"}, {});
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
+    EXPECT_EQ(rig.text(1), "PRINT=C:\\DRV\\PD04.DRV");
+    EXPECT_EQ(rig.ed.current_name.view(), "c:\\kestra\\kestra");
+
+    EXPECT_EQ(action(save_config, esc() + keys("a:\\kestra") + enter()), kMainKind);
+    EXPECT_EQ(rig.ed.current_name.view(), "A:\\KESTRA");
+    EXPECT_EQ(dir.read("floppy/KESTRA.CFG"), kMainFile);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"drive-c", "floppy"}));
+
+    // A drive letter without a backslash starts at the top of the drive as well.
+    rig.ed.params[Param::kPrint].clear();
+    EXPECT_EQ(action(load_config, esc() + keys("A:KESTRA") + enter()), kMainKind);
+    EXPECT_EQ(rig.ed.params.get(Param::kPrint), "C:\\DRV\\PD04.DRV");
+
+    // The floppy taken out: the device-error question, and on Ignore the file is not found.
+    std::filesystem::remove_all("floppy");
+    action(load_config, esc() + keys("A:\\KESTRA") + enter());
+    EXPECT_EQ(rig.row(23).substr(0, 41), "DEVICE ERROR: ENTER Retry, Ignore, Abort ");
+    action(load_config, esc() + keys("A:\\KESTRA") + enter() + keys("i"));
+    EXPECT_EQ(rig.text(23), "");
+    EXPECT_EQ(rig.text(24), "FILE NOT FOUND, PRESS ENTER");
+}
+
 TEST_F(ConfigFiles, SavedValuesLoadBackThroughRealFiles) {
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {

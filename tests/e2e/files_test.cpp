@@ -125,6 +125,49 @@ TEST_F(E2eFiles, PrinterAndGraphicsSelectionsTakeTypedNumbers) {
     confirm_quit(s);
 }
 
+// With drives mapped by KESTRA_DRIVES, the example's printer directory C:\\KESTRA\\DRV\\ finds
+// its driver in the folder mapped to C, and a SAVE to A:\\KESTRA writes into the folder mapped
+// to A; the values stay the DOS texts.
+TEST_F(E2eFiles, DrivesMappedByTheVariable) {
+    const std::filesystem::path c = dir_.path() / "drives/c";
+    const std::filesystem::path a = dir_.path() / "drives/a";
+    std::filesystem::create_directories(c / "KESTRA/DRV");
+    std::filesystem::create_directories(a);
+    write("drives/c/KESTRA/DRV/PD04.DRV", "");
+    write("KESTRA.CFG", "PRINT=C:\\KESTRA\\DRV\\PD01.DRV\r\n\x1a");
+    Start st;
+    st.empty_config = false;
+    st.env = {"KESTRA_DRIVES=C=" + c.string() + ";A=" + a.string()};
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kTitleRow) == "Equipment Menu"; }, kWaitMs))
+        << dump(s);
+
+    s.send(xterm_f(3));
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "C:\\KESTRA\\DRV\\"; }, kWaitMs))
+        << dump(s);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kPromptRow).starts_with("Select"); }, kWaitMs))
+        << dump(s);
+    s.send("4\r");
+    // No warning: the Equipment Menu follows at once.
+    Rows menu = equipment_menu();
+    menu[0] = "PRINT=C:\\KESTRA\\DRV\\PD04.DRV";
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+
+    s.send(xterm_f(8));
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
+        << dump(s);
+    s.send("\x1b");  // alone: Esc followed at once by a letter is that letter with Alt
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow).empty(); }, kWaitMs)) << dump(s);
+    s.send("a:\\kestra\r");
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, menu); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(read("drives/a/KESTRA.CFG"), "PRINT=C:\\KESTRA\\DRV\\PD04.DRV\r\n\x1a");
+    EXPECT_EQ(read("KESTRA.CFG"), "PRINT=C:\\KESTRA\\DRV\\PD01.DRV\r\n\x1a");
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, menu, ""); }, kWaitMs)) << dump(s);
+    confirm_quit(s);
+}
+
 // --- The typical run ---
 
 // The cells in black on light grey, as "row,col" (1-based).

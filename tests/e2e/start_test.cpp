@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -137,6 +138,49 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"StdoutToFile", "xterm-256color", true, false},
                       RefusalCase{"StdinFromDevNull", "xterm-256color", false, true}),
     case_name<RefusalCase>);
+
+// --- A drive map in error ---
+
+// A drive map that cannot be used is refused before the terminal is touched: status 2, and one
+// line on standard error that says where the fault is and what it is.
+TEST(E2eDriveMap, FaultEndsWithStatusTwoBeforeTheScreen) {
+    support::TempFolder dir("kescfg-e2e");
+    std::filesystem::create_directories(dir.path() / "config/kestra");
+    std::ofstream(dir.path() / "config/kestra/drives") << "# drives\nC: /srv/kestra/c\nA /media\n";
+    const std::string file = (dir.path() / "config/kestra/drives").string();
+    struct Case {
+        std::string variable;  // NAME=value
+        std::string message;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
+         "kescfg: " + file +
+             ":3: expected a drive letter, a colon and a folder, as in C: /srv/kestra/c\n"},
+        {"KESTRA_DRIVES=C=/srv/kestra/c;A=floppy",
+         "kescfg: KESTRA_DRIVES: \"A=floppy\": the folder of drive A must be absolute: start it "
+         "with / or ~/\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        const std::string err_path = (dir.path() / "stderr").string();
+        PtyOptions o;
+        o.argv = {KESCFG_PATH};
+        o.cwd = dir.path().string();
+        Start st;
+        st.env = {c.variable};
+        o.env = environment(st);
+        o.stderr_file = err_path;
+        PtySession s(o);
+        std::optional<ExitStatus> status = s.wait_exit(kWaitMs);
+        ASSERT_TRUE(status) << "kescfg started instead of refusing";
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, 2);
+        EXPECT_EQ(support::read_file(err_path), c.message);
+        s.settle(200, 200);
+        EXPECT_EQ(s.output(), "") << "output on the terminal";
+        EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
+    }
+}
 
 // --- Help and version ---
 
