@@ -1,10 +1,12 @@
 // scripts/try-kescfg as a newcomer runs it, in a copy of the source tree: the first run builds
-// and starts kescfg on the example; what is saved there is what the next run shows; KES_FRESH=1
-// starts again from the example.
+// and starts kescfg on the example, whose printer driver is found on the stand-in drive C; what
+// is saved there is what the next run shows; KES_FRESH=1 starts again from the example; a drive
+// C that the user mapped is left as it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +60,29 @@ protected:
         return s;
     }
 
+    // PRINT with the offered directory and printer 4: what row 24 shows once the choice is made.
+    std::string choose_printer_four(PtySession& s) {
+        s.send(xterm_f(3));
+        EXPECT_TRUE(s.wait_for_text(seen::kPrinterPathPrompt, kWaitMs)) << dump(s);
+        s.send("\r");
+        EXPECT_TRUE(s.wait_for_text(seen::kPrinterNumberPrompt, kWaitMs)) << dump(s);
+        s.send("4\r");
+        EXPECT_TRUE(s.wait_until(
+            [&] {
+                std::string row = s.row_text(seen::zero_based::kPromptRow);
+                return row == seen::kMenuPrompt || row == seen::kDriverMissing;
+            },
+            kWaitMs))
+            << dump(s);
+        std::string row24 = s.row_text(seen::zero_based::kPromptRow);
+        if (row24 == seen::kDriverMissing) {
+            s.send("\r");
+            EXPECT_TRUE(s.wait_for_text(seen::kMenuPrompt, kWaitMs)) << dump(s);
+        }
+        EXPECT_EQ(s.row_text(0), seen::kExamplePrint);
+        return row24;
+    }
+
     void quit(PtySession& s) {
         s.send(xterm_f(1));
         EXPECT_TRUE(s.wait_for_text(seen::kQuitPrompt, kWaitMs)) << dump(s);
@@ -71,9 +96,10 @@ protected:
     std::unique_ptr<PtySession> session_;
 };
 
-TEST_F(TryKescfg, KeepsWhatWasSavedAndStartsAgainFromTheExampleWhenAsked) {
+TEST_F(TryKescfg, FindsTheExampleDriverKeepsWhatWasSavedAndStartsAgainWhenAsked) {
     PtySession& s = start({}, kBuildMs);
     EXPECT_EQ(s.row_text(kPromptRow), kExamplePrompt);
+    EXPECT_EQ(choose_printer_four(s), seen::kMenuPrompt) << "no warning";
 
     // F9 PROMPT: Esc clears the offered value; then SAVE under the offered name, replacing it.
     s.send(xterm_f(9));
@@ -99,6 +125,21 @@ TEST_F(TryKescfg, KeepsWhatWasSavedAndStartsAgainFromTheExampleWhenAsked) {
     PtySession& fresh = start({"KES_FRESH=1"});
     EXPECT_EQ(fresh.row_text(kPromptRow), kExamplePrompt) << dump(fresh);
     quit(fresh);
+
+    // C mapped by the user, in the variable or in the drive file, to a folder without the
+    // driver: the stand-in is not used, and the driver is missing.
+    const fs::path elsewhere = tree_.root() / "elsewhere";
+    fs::create_directory(elsewhere);
+    PtySession& by_variable = start({"KESTRA_DRIVES=c=" + elsewhere.string()});
+    EXPECT_EQ(choose_printer_four(by_variable), seen::kDriverMissing);
+    quit(by_variable);
+
+    fs::create_directories(tree_.root() / ".config/kestra");
+    std::ofstream(tree_.root() / ".config/kestra/drives")
+        << "# mine\n C: " << elsewhere.string() << "\n";
+    PtySession& by_file = start();
+    EXPECT_EQ(choose_printer_four(by_file), seen::kDriverMissing);
+    quit(by_file);
 }
 
 }  // namespace

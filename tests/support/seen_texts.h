@@ -68,6 +68,8 @@ inline constexpr char kPrinterPathPrompt[] = "Enter path name of printer driver.
 inline constexpr char kPrinterNumberPrompt[] =
     "Select number of printer driver and press the enter key.";
 inline constexpr char kNumberPrompt[] = "Select number of";  // how both selection lists ask
+inline constexpr char kDriverMissing[] =
+    "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER";
 inline constexpr char kPromptEntry[] = "Enter the prompt -  floppy disk-based systems only";
 inline constexpr char kOverwrite[] =
     "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key";
