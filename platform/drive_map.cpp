@@ -31,6 +31,22 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+// An entry as a message quotes it: control characters as \xNN, so that a message is one line
+// and sends the terminal no control sequence.
+std::string quoted(std::string_view entry) {
+    std::string out = "\"";
+    for (char c : entry) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 bool absolute_folder(const char* folder) {
     return folder != nullptr && folder[0] == '/';
 }
@@ -148,7 +164,7 @@ std::string read_drive_entries(std::string_view text, const char* home, DriveMap
         ++number;
         if (entry.empty()) continue;
 
-        std::string at = std::string(kDrivesVariable) + ": \"" + std::string(entry) + "\": ";
+        std::string at = std::string(kDrivesVariable) + ": " + quoted(entry) + ": ";
         int drive = entry.size() >= 2 && entry[1] == '=' ? drive_index(entry[0]) : -1;
         if (drive < 0)
             return at + "expected a drive letter, \"=\" and a folder, as in C=/srv/kestra/c";

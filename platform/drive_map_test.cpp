@@ -89,6 +89,10 @@ TEST(DriveMap, ReadsTheEntriesOfTheVariableOverTheMap) {
          "KESTRA_DRIVES: \"C=srv\": the folder of drive C must be absolute: start it with / or ~/"},
         {"C=/a;D=/b;c=/d", "C=/a;D=/b",
          "KESTRA_DRIVES: \"c=/d\": drive C is mapped twice, in entries 1 and 3"},
+        // A message is one line, without control characters.
+        {"\x1b[2J\nC", "D=/old/d",
+         "KESTRA_DRIVES: \"\\x1b[2J\\x0aC\": expected a drive letter, \"=\" and a folder, as in "
+         "C=/srv/kestra/c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

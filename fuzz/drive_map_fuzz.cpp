@@ -1,0 +1,31 @@
+// The drive map's readers over any text: the first byte picks the lines of the map file (even)
+// or the entries of the variable (odd). A map read without a fault maps only absolute folders
+// without a NUL; a fault is one line without control characters.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/drive_map.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    platform::DriveMap map;
+    std::string fault = data[0] % 2 == 0
+                            ? platform::read_drive_lines(text, "drives", "/home/user", map)
+                            : platform::read_drive_entries(text, "/home/user", map);
+    for (char c : fault) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) std::abort();
+    }
+    if (fault.empty()) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::string* folder = map.folder_of(std::string{letter, ':'});
+            if (folder != nullptr &&
+                (!folder->starts_with('/') || folder->find('\0') != std::string::npos))
+                std::abort();
+        }
+    }
+    return 0;
+}
