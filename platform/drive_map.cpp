@@ -66,22 +66,6 @@ std::string take_folder(int drive, std::string_view text, const char* home, std:
     return {};
 }
 
-// The drives mapped so far by one file or one variable, so that a second mapping of a drive is
-// told apart from a later one replacing it.
-class Mapped {
-public:
-    // The fault when the drive was mapped here before, with where it was.
-    std::string again(int drive, int where, std::string_view places) {
-        int before = std::exchange(where_[static_cast<std::size_t>(drive)], where);
-        if (before == 0) return {};
-        return std::string("drive ") + static_cast<char>('A' + drive) + " is mapped twice, in " +
-               std::string(places) + " " + std::to_string(before) + " and " + std::to_string(where);
-    }
-
-private:
-    std::array<int, 26> where_{};
-};
-
 // Reads a whole map file into text. Gives an empty text, or the fault; a file that does not
 // exist reads as an empty one.
 std::string read_whole_file(const std::string& path, std::string& text) {
@@ -103,6 +87,66 @@ std::string read_whole_file(const std::string& path, std::string& text) {
     }
     ::close(fd);
     return fault;
+}
+
+// The two ways a map is written: the lines of the file and the entries of the variable.
+struct MapForm {
+    char end;              // ends an entry
+    char mark;             // follows the drive letter
+    bool comments;         // an entry that starts with # is a comment
+    bool may_unmap;        // an entry without a folder unmaps its drive
+    const char* expected;  // what an entry must look like
+    const char* places;    // the entries, in a message
+};
+constexpr MapForm kFileForm{
+    .end = '\n',
+    .mark = ':',
+    .comments = true,
+    .may_unmap = false,
+    .expected = "expected a drive letter, a colon and a folder, as in C: /srv/kestra/c",
+    .places = "lines",
+};
+constexpr MapForm kVariableForm{
+    .end = ';',
+    .mark = '=',
+    .comments = false,
+    .may_unmap = true,
+    .expected = "expected a drive letter, \"=\" and a folder, as in C=/srv/kestra/c",
+    .places = "entries",
+};
+
+// Reads the entries of a map into the map. Gives an empty text, or the first fault after
+// where(number, entry), which says where it is.
+template <class Where>
+std::string read_map(std::string_view text, const MapForm& form, Where where, const char* home,
+                     DriveMap& map) {
+    std::array<int, 26> mapped_by{};  // the entry that mapped each drive, counted from 1
+    int number = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find(form.end);
+        std::string_view entry = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (entry.empty() || (form.comments && entry.starts_with('#'))) continue;
+
+        int drive = entry.size() >= 2 && entry[1] == form.mark ? drive_index(entry[0]) : -1;
+        if (drive < 0) return where(number, entry) + form.expected;
+        char letter = static_cast<char>('A' + drive);
+        std::string_view written = trimmed(entry.substr(2));
+        std::string folder;
+        if (written.empty() && !form.may_unmap)
+            return where(number, entry) + "no folder after " + letter + form.mark;
+        if (!written.empty()) {
+            if (std::string fault = take_folder(drive, written, home, folder); !fault.empty())
+                return where(number, entry) + fault;
+        }
+        if (int before = std::exchange(mapped_by[static_cast<std::size_t>(drive)], number)) {
+            return where(number, entry) + "drive " + letter + " is mapped twice, in " +
+                   form.places + " " + std::to_string(before) + " and " + std::to_string(number);
+        }
+        map.map(letter, std::move(folder));
+    }
+    return {};
 }
 
 }  // namespace
@@ -129,56 +173,17 @@ std::string drive_file_path(const char* xdg_config_home, const char* home) {
 
 std::string read_drive_lines(std::string_view text, std::string_view file, const char* home,
                              DriveMap& map) {
-    Mapped mapped;
-    int number = 0;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        if (line.empty() || line.starts_with('#')) continue;
-
-        std::string at = std::string(file) + ":" + std::to_string(number) + ": ";
-        int drive = line.size() >= 2 && line[1] == ':' ? drive_index(line[0]) : -1;
-        if (drive < 0)
-            return at + "expected a drive letter, a colon and a folder, as in C: /srv/kestra/c";
-        std::string_view written = trimmed(line.substr(2));
-        if (written.empty()) return at + "no folder after " + static_cast<char>('A' + drive) + ":";
-        std::string folder;
-        if (std::string fault = take_folder(drive, written, home, folder); !fault.empty())
-            return at + fault;
-        if (std::string fault = mapped.again(drive, number, "lines"); !fault.empty())
-            return at + fault;
-        map.map(static_cast<char>('A' + drive), std::move(folder));
-    }
-    return {};
+    auto where = [file](int number, std::string_view) {
+        return std::string(file) + ":" + std::to_string(number) + ": ";
+    };
+    return read_map(text, kFileForm, where, home, map);
 }
 
 std::string read_drive_entries(std::string_view text, const char* home, DriveMap& map) {
-    Mapped mapped;
-    int number = 0;
-    while (!text.empty()) {
-        std::size_t end = text.find(';');
-        std::string_view entry = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        if (entry.empty()) continue;
-
-        std::string at = std::string(kDrivesVariable) + ": " + quoted(entry) + ": ";
-        int drive = entry.size() >= 2 && entry[1] == '=' ? drive_index(entry[0]) : -1;
-        if (drive < 0)
-            return at + "expected a drive letter, \"=\" and a folder, as in C=/srv/kestra/c";
-        std::string_view written = trimmed(entry.substr(2));
-        std::string folder;
-        if (!written.empty()) {
-            if (std::string fault = take_folder(drive, written, home, folder); !fault.empty())
-                return at + fault;
-        }
-        if (std::string fault = mapped.again(drive, number, "entries"); !fault.empty())
-            return at + fault;
-        map.map(static_cast<char>('A' + drive), std::move(folder));
-    }
-    return {};
+    auto where = [](int, std::string_view entry) {
+        return std::string(kDrivesVariable) + ": " + quoted(entry) + ": ";
+    };
+    return read_map(text, kVariableForm, where, home, map);
 }
 
 LoadedDrives load_drive_map(const DriveSettings& settings) {
