@@ -96,6 +96,19 @@ struct RefusalCase {
 
 class E2eRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
+// Runs kescfg as o says and checks that it refuses to start: it ends with the code, sends
+// nothing to the terminal and leaves the terminal's settings as they were.
+void expect_refusal(const PtyOptions& o, int code) {
+    PtySession s(o);
+    std::optional<ExitStatus> status = s.wait_exit(kWaitMs);
+    ASSERT_TRUE(status) << "kescfg started instead of refusing";
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, code);
+    s.settle(200, 200);
+    EXPECT_EQ(s.output(), "") << "output on the terminal";
+    EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
+}
+
 // Runs kescfg with its standard files as the case says (stderr always to a file) and without a
 // controlling terminal, so that what it refuses on is exactly the one thing the case changes.
 TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
@@ -111,11 +124,7 @@ TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
     o.stdin_file = c.stdin_terminal ? "" : "/dev/null";
     o.stdout_file = c.stdout_terminal ? "" : out_path;
     o.stderr_file = err_path;
-    PtySession s(o);
-    std::optional<ExitStatus> status = s.wait_exit(kWaitMs);
-    ASSERT_TRUE(status) << "kescfg started instead of refusing";
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 1);
+    expect_refusal(o, 1);
 
     std::string err = support::read_file(err_path);
     EXPECT_FALSE(err.empty());
@@ -124,11 +133,6 @@ TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
     if (!c.stdout_terminal) {
         EXPECT_EQ(support::read_file(out_path), "");
     }
-
-    // Nothing reaches the terminal, and its settings stay as they were.
-    s.settle(200, 200);
-    EXPECT_EQ(s.output(), "") << "output on the terminal";
-    EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,15 +174,8 @@ TEST(E2eDriveMap, FaultEndsWithStatusTwoBeforeTheScreen) {
         st.env = {c.variable};
         o.env = environment(st);
         o.stderr_file = err_path;
-        PtySession s(o);
-        std::optional<ExitStatus> status = s.wait_exit(kWaitMs);
-        ASSERT_TRUE(status) << "kescfg started instead of refusing";
-        EXPECT_TRUE(status->exited);
-        EXPECT_EQ(status->code, 2);
+        expect_refusal(o, 2);
         EXPECT_EQ(support::read_file(err_path), c.message);
-        s.settle(200, 200);
-        EXPECT_EQ(s.output(), "") << "output on the terminal";
-        EXPECT_TRUE(same_settings(s.initial_settings(), s.settings()));
     }
 }
 
