@@ -1,7 +1,9 @@
 // kescfg: the full-screen editor of a KESTRA configuration file, on the terminal it runs in.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "kescfg/commands/commands.h"
 #include "kescfg/cycle.h"
 #include "kescfg/frame/editor.h"
 #include "platform/dos.h"
@@ -19,9 +22,8 @@
 
 namespace {
 
+// Follows the usage lines.
 constexpr char kHelp[] =
-    "Usage: kescfg [NAME]\n"
-    "   or: kescfg --help | --version\n"
     "Edit the KESTRA configuration NAME.CFG (KESTRA.CFG in the current directory\n"
     "when no NAME is given) on full-screen menus, in a terminal of at least 80 x 25.\n"
     "NAME is a path and base name. A NAME that ends in KESTRA opens on the Equipment\n"
@@ -36,6 +38,18 @@ constexpr char kHelp[] =
     "                  edit the input line on row 25\n"
     "  Ctrl-C          end at once, without saving (exit status 1)\n"
     "  Ctrl-Z          suspend; fg brings the screen back\n"
+    "\n"
+    "For scripts, without the screens (KEY is PRINT, GRAPH, ... DIAG, any case):\n"
+    "  --list          every value that is set, as KEY=value lines\n"
+    "  --get KEY       the value of KEY; status 1 when it is empty\n"
+    "  --set KEY=VALUE...\n"
+    "                  set values as the menus would store them (letters as\n"
+    "                  capitals) and save, all or none; an empty VALUE empties KEY.\n"
+    "                  A file with lines that a load ignores is refused unless\n"
+    "                  --force follows --set\n"
+    "  --check         what a load would ignore or cut, and the values a menu would\n"
+    "                  refuse, as FILE:LINE: lines; status 1 when there are any\n"
+    "  Exit status: 0 done, 1 refused or found, 2 bad usage, 3 file not read/saved\n"
     "\n"
     "Drives: a DOS name with a drive letter, such as C:\\KESTRA\\DRV\\PD04.DRV, is\n"
     "looked up below the folder mapped to its drive, from ~/.config/kestra/drives\n"
@@ -53,12 +67,26 @@ constexpr char kVersion[] = "kescfg (kestra-setup) " KES_VERSION
                             "Copyright (C) 2026 the kestra-setup authors.\n"
                             "License MIT.\n";
 
+// Writes all of the text; false when it could not.
+bool write_all(std::FILE* stream, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Only as the sole argument: with another one beside it, the command line counts as none.
-    if (std::optional<int> status = platform::answer_info_option(argc, argv, kHelp, kVersion))
+    std::string help = std::string(kescfg::kUsage) + kHelp;
+    if (std::optional<int> status =
+            platform::answer_info_option(argc, argv, help.c_str(), kVersion))
         return *status;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    std::optional<kescfg::ParsedCommand> command = kescfg::parse_command_line(args);
+    if (command && !command->error.empty()) {
+        write_all(stderr, kescfg::refuse_command_line(*command).err);
+        return kescfg::kBadUsage;
+    }
     // A map in error is refused before the terminal is touched: a message now would be wiped
     // by the first screen.
     platform::LoadedDrives drives =
@@ -68,12 +96,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kescfg: %s\n", drives.fault.c_str());
         return 2;
     }
+    if (command) {
+        // The modes for scripts touch no terminal: only the file, standard output and error.
+        platform::Files files;
+        files.use_drives(std::move(drives.map));
+        kescfg::CommandResult result =
+            kescfg::run_command(command->command, files, platform::Charset::from_locale());
+        bool written = write_all(stdout, result.out);
+        write_all(stderr, result.err);
+        if (!written) {
+            std::fprintf(stderr, "kescfg: standard output: %s\n", std::strerror(errno));
+            return kescfg::kFileError;
+        }
+        return result.status;
+    }
     std::string why = platform::Terminal::unusable_reason();
     if (!why.empty()) {
         std::fprintf(stderr, "kescfg: %s\n", why.c_str());
         return 1;
     }
-    std::vector<std::string_view> args(argv + 1, argv + argc);
     platform::ProgramEnd end{1, 0};
     try {
         platform::Video video;

@@ -167,7 +167,7 @@ auto Files::attempt(Call call) {
         if (result >= 0) return result;
         int error = errno;
         if (error == EINTR) continue;
-        bool retry = is_device_error(error) && dos_.critical_error() == 1;
+        bool retry = is_device_error(error) && dos_ != nullptr && dos_->critical_error() == 1;
         errno = error;
         if (!retry) return result;
     }
@@ -197,15 +197,20 @@ int Files::open_for_reading(std::string_view name) {
                   })};
     if (file.fd < 0) return -1;
     struct stat st;
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (::fstat(file.fd, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
     return std::exchange(file.fd, -1);
 }
 
-std::optional<std::size_t> Files::read_text(std::string_view name, std::span<char> out) {
+std::optional<std::size_t> Files::read_text(std::string_view name, std::span<char> out,
+                                            TextModeNotes* notes) {
     OpenFile file{*calls_, open_for_reading(name)};
     if (file.fd < 0) return std::nullopt;
 
-    TextModeReader reader(out);
+    TextModeReader reader(out, notes);
     char chunk[4096];
     std::size_t left = out.size() + kReadTextSlack;
     while (!reader.ended() && left > 0) {

@@ -15,6 +15,7 @@
 
 #include "platform/dos.h"
 #include "platform/drive_map.h"
+#include "platform/text_mode.h"
 
 namespace platform {
 
@@ -54,7 +55,10 @@ inline constexpr std::size_t kReadTextSlack = std::size_t{1} << 20;
 
 class Files {
 public:
-    explicit Files(Dos& dos) : dos_(dos) {}
+    // Device errors are put to the critical-error handler of dos; without a dos, as in the
+    // command-line modes, which never ask, they fail at once.
+    explicit Files(Dos& dos) : dos_(&dos) {}
+    Files() = default;
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
 
@@ -66,9 +70,10 @@ public:
 
     // Opens a file for reading in text mode and reads at most out.size() characters of its text
     // from at most out.size() + kReadTextSlack bytes of the file; a read error ends the text like
-    // the end of the file. Gives the number of characters read, or nothing when the file does not
-    // open.
-    std::optional<std::size_t> read_text(std::string_view name, std::span<char> out);
+    // the end of the file. Gives the number of characters read, or nothing, with errno set, when
+    // the file does not open. With notes, reads on past the text as far as the notes need.
+    std::optional<std::size_t> read_text(std::string_view name, std::span<char> out,
+                                         TextModeNotes* notes = nullptr);
 
     // True when a file of that name opens for reading; it is closed again at once.
     bool opens_for_reading(std::string_view name);
@@ -121,7 +126,7 @@ private:
     // to disk. Gives 0, or the errno of the step that failed.
     int write_from_start(int fd, std::string_view bytes);
 
-    Dos& dos_;
+    Dos* dos_ = nullptr;
     DriveMap drives_;
     FileCalls system_calls_;
     FileCalls* calls_ = &system_calls_;

@@ -443,7 +443,7 @@ bool is_continuation(int byte) {
 
 // A UTF-8 character whose first byte (128 or above) has been read. Any byte that breaks the
 // character and may start a key is put back.
-DecodedKey decode_utf8(ByteSource& source, int lead) {
+std::optional<char32_t> read_utf8(ByteSource& source, int lead) {
     int length = 0;
     char32_t ch = 0;
     // C0, C1 and F5 to F7 only start overlong or too large characters; they are read whole so
@@ -458,27 +458,27 @@ DecodedKey decode_utf8(ByteSource& source, int lead) {
         length = 4;
         ch = static_cast<char32_t>(lead & 0x07);
     } else {
-        return bell();  // a continuation byte, or a lead byte of no length
+        return std::nullopt;  // a continuation byte, or a lead byte of no length
     }
     for (int i = 1; i < length; ++i) {
         int byte = source.get(kEscTimeoutMs);
         if (!is_continuation(byte)) {
             if (byte >= 0) source.unget(byte);
-            return bell();
+            return std::nullopt;
         }
         ch = (ch << 6) | static_cast<char32_t>(byte & 0x3F);
     }
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     bool overlong = ch < kSmallest[length];
     bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-    if (overlong || surrogate || ch > 0x10FFFF) return bell();
-    return typed(ch);
+    if (overlong || surrogate || ch > 0x10FFFF) return std::nullopt;
+    return ch;
 }
 
 // A character of the current locale's multibyte character set whose first byte (128 or above)
 // has been read, decoded by the C library byte by byte. A byte that breaks the character is put
 // back, as in UTF-8.
-DecodedKey decode_multibyte(ByteSource& source, int lead) {
+std::optional<char32_t> read_multibyte(ByteSource& source, int lead) {
     std::mbstate_t state{};
     int byte = lead;
     for (bool first = true;; first = false) {
@@ -487,15 +487,27 @@ DecodedKey decode_multibyte(ByteSource& source, int lead) {
         std::size_t result = std::mbrtowc(&ch, &c, 1, &state);
         if (result == static_cast<std::size_t>(-1)) {
             if (!first) source.unget(byte);
-            return bell();
+            return std::nullopt;
         }
-        if (result != static_cast<std::size_t>(-2)) return typed(static_cast<char32_t>(ch));
+        if (result != static_cast<std::size_t>(-2)) return static_cast<char32_t>(ch);
         byte = source.get(kEscTimeoutMs);
-        if (byte < 0) return bell();
+        if (byte < 0) return std::nullopt;
     }
 }
 
 }  // namespace
+
+std::optional<char32_t> read_character(ByteSource& source, Charset charset, int lead) {
+    switch (charset.kind()) {
+        case Charset::Kind::kUtf8:
+            return read_utf8(source, lead);
+        case Charset::Kind::kAscii:
+            return std::nullopt;
+        case Charset::Kind::kOther:
+            return read_multibyte(source, lead);
+    }
+    return std::nullopt;
+}
 
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
                       std::string* control_string) {
@@ -506,15 +518,8 @@ DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
     if (byte == 0) return extended(kCtrlAtScan);
     if (byte == 127) return character(8);  // Backspace, as terminals that send DEL for it
     if (byte < 0x80) return character(byte);
-    switch (charset.kind()) {
-        case Charset::Kind::kUtf8:
-            return decode_utf8(source, byte);
-        case Charset::Kind::kAscii:
-            return bell();
-        case Charset::Kind::kOther:
-            return decode_multibyte(source, byte);
-    }
-    return bell();
+    std::optional<char32_t> ch = read_character(source, charset, byte);
+    return ch ? typed(*ch) : bell();
 }
 
 int StringSource::get(int /*timeout_ms*/) {

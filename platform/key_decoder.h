@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ inline constexpr std::size_t kMaxControlString = 64;
 // kMaxControlString of them. control_string is emptied for every other key.
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1,
                       std::string* control_string = nullptr);
+
+// One character of the charset whose first byte, 128 or above, has been read: its Unicode
+// character, or nothing when the bytes make none (under kAscii, never one). A byte that breaks
+// the character is put back.
+std::optional<char32_t> read_character(ByteSource& source, Charset charset, int lead);
 
 // A source over a fixed string, for tests and for replaying captured input: get gives -1 at
 // the end, whatever the timeout.

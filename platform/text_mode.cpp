@@ -4,16 +4,40 @@ namespace platform {
 
 bool TextModeReader::feed(std::string_view bytes) {
     for (char c : bytes) {
-        if (ended_) break;
-        if (c == '\r') continue;
-        if (c == kCtrlZ) {
-            ended_ = true;
-            break;
+        switch (phase_) {
+            case kText:
+                if (c == '\r') {
+                    cr_pending_ = true;
+                    continue;
+                }
+                if (c == kCtrlZ) {
+                    end_text(kPastCtrlZ);
+                    continue;
+                }
+                // CR bytes before a line feed end the line; before any other character they
+                // stood inside it.
+                if (cr_pending_ && c != '\n' && notes_ != nullptr &&
+                    (notes_->cr_lines.empty() || notes_->cr_lines.back() != line_))
+                    notes_->cr_lines.push_back(line_);
+                cr_pending_ = false;
+                out_[size_++] = c;
+                if (c == '\n') ++line_;
+                if (size_ == out_.size()) end_text(kPastText);
+                continue;
+            case kPastText:
+                if (c == '\r') continue;
+                if (c != kCtrlZ) notes_->cut_line = line_;
+                phase_ = kDone;
+                continue;
+            case kPastCtrlZ:
+                notes_->ctrl_z_line = line_;
+                phase_ = kDone;
+                continue;
+            case kDone:
+                return false;
         }
-        out_[size_++] = c;
-        if (size_ == out_.size()) ended_ = true;
     }
-    return !ended_;
+    return phase_ != kDone;
 }
 
 std::string to_file_bytes(std::string_view text) {

@@ -3,29 +3,96 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/ascii.h"
+
 namespace kescfg {
 
 namespace {
 
-// The value that the first line beginning with key gives, or nothing.
-std::optional<std::string_view> find_value(std::string_view text, std::string_view key) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.starts_with(key)) return line.substr(key.size());
-        start = end + 1;
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// The parameter whose key text begins the line, if one does. No key text is the start of
+// another, since each ends in its "=", so at most one can.
+std::optional<std::size_t> key_at_start(std::string_view line) {
+    for (std::size_t i = 0; i < kParamCount; ++i) {
+        if (line.starts_with(param_table[i].key)) return i;
     }
     return std::nullopt;
 }
 
+std::string_view trimmed(std::string_view text) {
+    std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// Why a line that begins with no key text gives nothing; empty for a blank line.
+std::string why_ignored(std::string_view line) {
+    if (trimmed(line).empty()) return {};
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return "line ignored: it holds no key and \"=\"";
+    std::string_view name = line.substr(0, equals);
+    std::string key;
+    for (char c : trimmed(name)) key += ascii::to_upper(c);
+    key += '=';
+    if (!key_at_start(key)) return "line ignored: " + quoted(trimmed(name)) + " is no key";
+    if (name.front() == ' ' || name.front() == '\t')
+        return "line ignored: a blank before the key " + key;
+    if (name.back() == ' ' || name.back() == '\t')
+        return "line ignored: a blank before the \"=\" of " + key;
+    return "line ignored: the key " + quoted(line.substr(0, equals + 1)) + " is not in capitals";
+}
+
 }  // namespace
 
-void read_config_text(std::string_view text, ParamValues& values) {
-    text = text.substr(0, std::min(text.find('\0'), kConfigTextLimit));
+void read_config_text(std::string_view text, ParamValues& values, TextReport* report) {
+    text = text.substr(0, kConfigTextLimit);
+    std::size_t nul = text.find('\0');
+    std::string_view searched = text.substr(0, nul);
+    std::array<std::size_t, kParamCount> given{};  // the line of each value found
+    std::size_t line_no = 0;
+    for (std::size_t start = 0; start < searched.size();) {
+        std::size_t end = std::min(searched.find('\n', start), searched.size());
+        std::string_view line = searched.substr(start, end - start);
+        start = end + 1;
+        ++line_no;
+        std::optional<std::size_t> key = key_at_start(line);
+        if (!key) {
+            std::string why = report ? why_ignored(line) : std::string();
+            if (!why.empty()) report->findings.push_back({line_no, why});
+            continue;
+        }
+        const ParamInfo& param = param_table[*key];
+        if (given[*key] != 0) {
+            if (report) {
+                report->findings.push_back(
+                    {line_no, std::string(param.key) + " given again: line " +
+                                  std::to_string(given[*key]) + " gives the value"});
+            }
+            continue;
+        }
+        given[*key] = line_no;
+        std::string_view value = line.substr(param.key.size());
+        values.at(*key).assign(value);
+        if (report && value.size() > param.longest) {
+            report->findings.push_back({line_no, "the value of " + std::string(param.key) +
+                                                     " has " + std::to_string(value.size()) +
+                                                     " characters: a load keeps the first " +
+                                                     std::to_string(param.longest)});
+        }
+    }
     for (std::size_t i = 0; i < kParamCount; ++i) {
-        values.at(i).assign(find_value(text, param_table[i].key).value_or(std::string_view{}));
+        if (given[i] == 0) values.at(i).clear();
+    }
+    if (report) {
+        report->value_line = given;
+        if (nul != std::string_view::npos) {
+            std::size_t line =
+                1 + static_cast<std::size_t>(std::count(searched.begin(), searched.end(), '\n'));
+            report->findings.push_back({line, "a NUL byte: a load reads nothing from here on"});
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "kescfg/config/value_rules.h"
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/frame/equipment_rows.h"
 #include "kescfg/frame/line_editor.h"
@@ -7,8 +8,7 @@ namespace kescfg {
 namespace {
 
 bool names_a_plotter(std::string_view text) {
-    std::string_view type = text.substr(0, 2);
-    return type == "HI" || type == "HP" || type == "RO";
+    return refusal(Param::kPlotter, text).empty();
 }
 
 }  // namespace
@@ -37,23 +37,22 @@ FunctionKey enter_plotter(Editor& ed) {
 }
 
 FunctionKey enter_plotc(Editor& ed) {
-    return enter_text_param(ed, ed.params[Param::kPlotc],
-                            "Enter com port number (1,2), a comma, and baud rate (0-7)",
-                            equipment_row(Param::kPlotc), key_of(Param::kPlotc));
+    return enter_param(ed, Param::kPlotc,
+                       "Enter com port number (1,2), a comma, and baud rate (0-7)",
+                       equipment_row(Param::kPlotc));
 }
 
 // "MOUSE=" holds 8 characters: a longer text is refused and asked for again.
 FunctionKey enter_mouse(Editor& ed) {
-    return enter_text_param(
-        ed, ed.params[Param::kMouse],
+    return enter_param(
+        ed, Param::kMouse,
         "Enter horizontal sensitivity (1-10), a comma, and vertical sensitivity (1-10)",
-        equipment_row(Param::kMouse), key_of(Param::kMouse));
+        equipment_row(Param::kMouse));
 }
 
 FunctionKey enter_prompt(Editor& ed) {
-    return enter_text_param(ed, ed.params[Param::kPrompt],
-                            "Enter the prompt -  floppy disk-based systems only",
-                            equipment_row(Param::kPrompt), key_of(Param::kPrompt));
+    return enter_param(ed, Param::kPrompt, "Enter the prompt -  floppy disk-based systems only",
+                       equipment_row(Param::kPrompt));
 }
 
 }  // namespace kescfg

@@ -1,45 +1,19 @@
 #include <array>
 
+#include "kescfg/config/equipment_tables.h"
+#include "kescfg/config/read_number.h"
+#include "kescfg/config/value_rules.h"
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/equipment/numbered_list.h"
 #include "kescfg/frame/line_editor.h"
-#include "kescfg/frame/read_number.h"
 
 namespace kescfg {
 
 namespace {
 
-struct Printer {
-    std::string_view name;
-    std::string_view driver;
-};
-
-// Numbered from 1 in this order. The OKIDATA printers in IBM mode use the EPSON drivers.
-constexpr Printer printer_table[] = {
-    {"APPLE IMAGEWRITER NARROW", "PD01.DRV"},
-    {"APPLE IMAGEWRITER WIDE", "PD02.DRV"},
-    {"CANON LBP-8 A2", "PD03.DRV"},
-    {"EPSON 80 SERIES", "PD04.DRV"},
-    {"EPSON 100 SERIES", "PD05.DRV"},
-    {"EPSON LQ SERIES", "PD06.DRV"},
-    {"GENICOM 3000 SERIES", "PD07.DRV"},
-    {"HEWLETT-PACKARD LASERJET+", "PD08.DRV"},
-    {"IBM PROPRINTER NARROW", "PD09.DRV"},
-    {"IBM PROPRINTER WIDE", "PD10.DRV"},
-    {"IBM COLOR PRINTER", "PD11.DRV"},
-    {"OKIDATA 192 (NON-IBM)", "PD12.DRV"},
-    {"OKIDATA 192 (IBM)", "PD04.DRV"},
-    {"OKIDATA 193 (NON IBM)", "PD13.DRV"},
-    {"OKIDATA 193 (IBM)", "PD05.DRV"},
-    {"STAR 100 SERIES WIDE", "PD14.DRV"},
-    {"STAR NARROW", "PD15.DRV"},
-    {"TOSHIBA P340/P1340", "PD16.DRV"},
-    {"TOSHIBA P350/P351C MODEL 2/P1351", "PD17.DRV"},
-};
 constexpr int kPrinters = static_cast<int>(std::size(printer_table));
 
-constexpr std::size_t kDirectoryMost = 67;  // separator included
 constexpr std::size_t kNumberLineMost = 17;
 constexpr std::string_view kNumberPrompt =
     "Select number of printer driver and press the enter key.";
@@ -64,7 +38,7 @@ std::string_view offered_directory(std::string_view print) {
 
 // The path prompt on an empty screen, until the directory fits with its separator. A function
 // key ends the input as Enter does.
-void ask_directory(Editor& ed, FixedText<kDirectoryMost>& dir) {
+void ask_directory(Editor& ed, FixedText<kPrintDirectoryMost>& dir) {
     ed.edit_buf.assign(offered_directory(ed.params[Param::kPrint].view()));
     ed.screen.clear_screen();
     for (;;) {
@@ -73,7 +47,7 @@ void ask_directory(Editor& ed, FixedText<kDirectoryMost>& dir) {
         std::string_view typed = ed.edit_buf.view();
         char separator = separator_for(typed);
         bool ended = typed.empty() || typed.back() == separator;
-        if (typed.size() + (ended ? 0 : 1) <= kDirectoryMost) {
+        if (typed.size() + (ended ? 0 : 1) <= kPrintDirectoryMost) {
             dir.assign(typed);
             if (!ended) dir.append({&separator, 1});
             return;
@@ -107,7 +81,7 @@ int ask_printer_number(Editor& ed) {
 }  // namespace
 
 FunctionKey select_printer(Editor& ed) {
-    FixedText<kDirectoryMost> dir;
+    FixedText<kPrintDirectoryMost> dir;
     ask_directory(ed, dir);
     show_printer_list(ed);
     int n = ask_printer_number(ed);

@@ -1,6 +1,7 @@
 #include "kescfg/frame/line_editor.h"
 
 #include "common/ascii.h"
+#include "kescfg/config/value_rules.h"
 #include "platform/keyboard.h"
 
 namespace kescfg {
@@ -10,12 +11,6 @@ namespace {
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEsc = 27;
-
-// A value is saved as one line of a text file: a line feed in it would start a line of its own,
-// and a Ctrl-Z would end the file. Neither can be typed into a value.
-bool storable(std::uint8_t code) {
-    return code != 10 && code != 26;
-}
 
 // Clears from the cursor to the end of the row and echoes the text from the insertion point
 // on, leaving the cursor where it was.
@@ -74,7 +69,7 @@ FunctionKey edit_line(Editor& ed, bool start_empty) {
             s.print_at(kInputRow, 1, "", "", true);
         } else {
             code = ascii::to_upper(code);
-            if (!storable(code) || end >= kEditLimit) {
+            if (!value_may_hold(code) || end >= kEditLimit) {
                 s.echo_char(platform::kBellCode);
             } else if (point == end) {
                 s.echo_char(code);
@@ -94,6 +89,11 @@ FunctionKey enter_text_param(Editor& ed, TextRef value, std::string_view prompt,
                              std::string_view key_text) {
     return enter_checked_param(ed, value, prompt, row, key_text,
                                [](std::string_view) { return true; });
+}
+
+FunctionKey enter_param(Editor& ed, Param p, std::string_view prompt, int row) {
+    return enter_checked_param(ed, ed.params[p], prompt, row, key_of(p),
+                               [p](std::string_view text) { return refusal(p, text).empty(); });
 }
 
 std::uint8_t wait_key_press(Editor& ed) {

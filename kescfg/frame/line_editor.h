@@ -44,8 +44,12 @@ FunctionKey enter_checked_param(Editor& ed, TextRef value, std::string_view prom
     return FunctionKey::kNone;
 }
 
-// The entry of a parameter that takes any text it can hold.
+// The entry of a text that takes any text it can hold.
 FunctionKey enter_text_param(Editor& ed, TextRef value, std::string_view prompt, int row,
                              std::string_view key_text);
+
+// The entry of a parameter, which stores what the parameter's rule accepts (value_rules) and
+// refuses the rest.
+FunctionKey enter_param(Editor& ed, Param p, std::string_view prompt, int row);
 
 }  // namespace kescfg

@@ -24,8 +24,7 @@ constexpr std::array<std::string_view, kLibraryCount> kEntryPrompts{
 // enter_libr1 to enter_libr9: the library at position n, shown on row n of both screens.
 FunctionKey enter_libr(Editor& ed, int n) {
     Param p = library_slots[static_cast<std::size_t>(n - 1)];
-    return enter_text_param(ed, ed.params[p], kEntryPrompts[static_cast<std::size_t>(n - 1)], n,
-                            key_of(p));
+    return enter_param(ed, p, kEntryPrompts[static_cast<std::size_t>(n - 1)], n);
 }
 
 template <int N>

@@ -28,7 +28,8 @@ const Layer kLayers[] = {
     {"kescfg/equipment", {"kescfg/files"}},
     {"kescfg/drawing", {"kescfg/frame"}},
     {"kescfg/lists", {"kescfg/frame"}},
-    {"kescfg", {"kescfg/equipment", "kescfg/drawing", "kescfg/lists"}},
+    {"kescfg/commands", {"kescfg/config", "platform"}},
+    {"kescfg", {"kescfg/equipment", "kescfg/drawing", "kescfg/lists", "kescfg/commands"}},
     {"kesback", {"platform"}},
 };
 

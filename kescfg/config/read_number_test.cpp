@@ -1,4 +1,4 @@
-#include "kescfg/frame/read_number.h"
+#include "kescfg/config/read_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,233 @@
+#include "kescfg/commands/commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/ascii.h"
+#include "kescfg/config/config_name.h"
+#include "kescfg/config/config_text.h"
+#include "kescfg/config/value_rules.h"
+#include "platform/locale_text.h"
+
+namespace kescfg {
+
+namespace {
+
+constexpr std::string_view kExtension = ".CFG";
+// The longest file name, the configuration name and ".CFG", that the screens can open.
+constexpr std::size_t kFileNameMost = 79;
+
+std::string_view key_word(Param p) {
+    std::string_view key = key_of(p);
+    return key.substr(0, key.size() - 1);
+}
+
+// A configuration file as a load sees it.
+struct LoadedFile {
+    std::string name;  // the configuration name and ".CFG"
+    bool exists = false;
+    int error = 0;  // errno of a file that did not open
+    ParamValues values;
+    TextReport report;
+    platform::TextModeNotes notes;
+};
+
+void load(LoadedFile& file, platform::Files& files) {
+    std::array<char, kConfigTextLimit> text;
+    std::optional<std::size_t> size = files.read_text(file.name, text, &file.notes);
+    if (!size) {
+        file.error = errno;
+        return;
+    }
+    file.exists = true;
+    read_config_text({text.data(), *size}, file.values, &file.report);
+}
+
+// What a save would lose of the file: the lines a load ignores or cuts, and the text it does not
+// read. In the order of the lines.
+std::vector<Finding> losses(const LoadedFile& file) {
+    std::vector<Finding> found = file.report.findings;
+    for (std::size_t line : file.notes.cr_lines)
+        found.push_back({line, "a CR byte inside the line, which a load drops"});
+    if (file.notes.ctrl_z_line != 0) {
+        found.push_back({file.notes.ctrl_z_line,
+                         "text after the byte 26 (Ctrl-Z), which ends what a load reads"});
+    }
+    if (file.notes.cut_line != 0) {
+        found.push_back({file.notes.cut_line, "text past the " + std::to_string(kConfigTextLimit) +
+                                                  "th character, where a load stops reading"});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return found;
+}
+
+std::string driver_missing(std::string_view print) {
+    return "PRINT: the driver file " + std::string(print) + " is not found";
+}
+
+// The values that a screen would refuse or warn of, on the lines that gave them.
+std::vector<Finding> value_findings(const LoadedFile& file, platform::Files& files) {
+    std::vector<Finding> found;
+    for (std::size_t i = 0; i < kParamCount; ++i) {
+        auto p = static_cast<Param>(i);
+        std::string_view value = file.values.get(p);
+        if (value.empty()) continue;
+        std::size_t line = file.report.value_line[i];
+        std::string prefix = std::string(key_word(p)) + ": ";
+        if (std::string why = refusal(p, value); !why.empty()) {
+            found.push_back({line, prefix + why});
+        } else if (p == Param::kPrint && !files.opens_for_reading(value)) {
+            found.push_back({line, driver_missing(value)});
+        }
+        if (std::string lack = warning(p, value); !lack.empty())
+            found.push_back({line, "warning: " + prefix + lack, true});
+    }
+    return found;
+}
+
+// The findings as FILE:LINE: lines; their texts quote the file in code page 437.
+std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found,
+                       platform::Charset charset) {
+    std::string text;
+    for (const Finding& f : found) {
+        text += file.name + ":" + std::to_string(f.line) + ": " +
+                platform::to_locale_text(f.text, charset) + "\n";
+    }
+    return text;
+}
+
+CommandResult file_error(const LoadedFile& file, int error, std::string_view more = "") {
+    return {kFileError, "",
+            "kescfg: " + file.name + ": " + std::strerror(error) + std::string(more) + "\n"};
+}
+
+CommandResult list(const LoadedFile& file, platform::Charset charset) {
+    CommandResult result;
+    for (std::size_t i = 0; i < kParamCount; ++i) {
+        std::string_view value = file.values.get(i);
+        if (value.empty()) continue;
+        result.out += param_table[i].key;
+        result.out += platform::to_locale_text(value, charset) + "\n";
+    }
+    return result;
+}
+
+CommandResult get(const LoadedFile& file, Param key, platform::Charset charset) {
+    std::string_view value = file.values.get(key);
+    if (value.empty()) return {kRefused, "", ""};
+    return {kDone, platform::to_locale_text(value, charset) + "\n", ""};
+}
+
+CommandResult check(const LoadedFile& file, platform::Files& files, platform::Charset charset) {
+    std::vector<Finding> found = losses(file);
+    std::vector<Finding> values = value_findings(file, files);
+    found.insert(found.end(), values.begin(), values.end());
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    bool refused =
+        std::any_of(found.begin(), found.end(), [](const Finding& f) { return !f.warning; });
+    return {refused ? kRefused : kDone, file_lines(file, found, charset), ""};
+}
+
+// Sets the values as the screens would store them, all or none, and saves the file.
+CommandResult set(LoadedFile& file, const Command& command, platform::Files& files,
+                  platform::Charset charset) {
+    auto shown = [&](std::string_view text) { return platform::to_locale_text(text, charset); };
+    CommandResult result;
+    ParamValues values = file.values;
+    for (const Assignment& a : command.assignments) {
+        std::string prefix = "kescfg: " + std::string(key_word(a.param)) + ": ";
+        platform::CodePageText typed = platform::from_locale_text(a.value, charset);
+        std::string why = typed.fault.empty() ? std::string() : "it holds " + typed.fault;
+        // Every letter comes out as a capital, as the line editor makes it.
+        for (char& c : typed.bytes) c = ascii::to_upper(c);
+        if (why.empty() && !typed.bytes.empty()) why = shown(refusal(a.param, typed.bytes));
+        if (!why.empty()) {
+            result.err += prefix + why + "\n";
+            continue;
+        }
+        values[a.param].assign(typed.bytes);
+    }
+    std::vector<Finding> lost = losses(file);
+    if (!lost.empty() && !command.force) {
+        result.err += "kescfg: " + file.name +
+                      ": a save would lose what a load does not take (--force saves anyway):\n" +
+                      file_lines(file, lost, charset);
+    }
+    if (!result.err.empty()) {
+        result.status = kRefused;
+        result.err += "kescfg: nothing written\n";
+        return result;
+    }
+
+    std::array<char, kConfigTextMost> text;
+    std::size_t size = write_config_text(values, text);
+    using Outcome = platform::Files::Outcome;
+    Outcome outcome = files.replace_text(file.name, {text.data(), size});
+    switch (outcome.stage) {
+        case Outcome::kDone:
+            break;
+        case Outcome::kNotCreated:
+        case Outcome::kNotWritten:
+            return file_error(file, outcome.error, "; the file is as it was");
+        case Outcome::kPutBack:
+            return file_error(file, outcome.error, "; the old content of the file is back");
+        case Outcome::kDamaged:
+            return file_error(file, outcome.error,
+                              "; the old content could not be put back: check the file");
+    }
+    if (!file.exists) result.err += "kescfg: created " + file.name + "\n";
+    for (const Assignment& a : command.assignments) {
+        std::string_view value = values.get(a.param);
+        if (value.empty()) continue;
+        if (a.param == Param::kPrint && !files.opens_for_reading(value))
+            result.err += "kescfg: warning: " + driver_missing(shown(value)) + "\n";
+        if (std::string lack = warning(a.param, value); !lack.empty()) {
+            result.err +=
+                "kescfg: warning: " + std::string(key_word(a.param)) + ": " + shown(lack) + "\n";
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+CommandResult refuse_command_line(const ParsedCommand& parsed) {
+    std::string err = "kescfg: " + parsed.error + "\n";
+    if (parsed.unknown_key) {
+        err += "The keys are:\n" + key_list() + "\n";
+    } else {
+        err += kUsage;
+        err += "Try 'kescfg --help' for more.\n";
+    }
+    return {kBadUsage, "", err};
+}
+
+CommandResult run_command(const Command& command, platform::Files& files,
+                          platform::Charset charset) {
+    LoadedFile file;
+    file.name = without_cfg_extension(command.name.value_or("KESTRA"));
+    file.name += kExtension;
+    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG);
+    load(file, files);
+    if (!file.exists && !(command.mode == Mode::kSet && file.error == ENOENT))
+        return file_error(file, file.error);
+
+    switch (command.mode) {
+        case Mode::kList:
+            return list(file, charset);
+        case Mode::kGet:
+            return get(file, command.key, charset);
+        case Mode::kCheck:
+            return check(file, files, charset);
+        case Mode::kSet:
+            return set(file, command, files, charset);
+    }
+    return {};
+}
+
+}  // namespace kescfg

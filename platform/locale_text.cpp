@@ -1,0 +1,48 @@
+#include "platform/locale_text.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+
+std::string to_locale_text(std::string_view bytes, Charset charset) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        auto byte = static_cast<std::uint8_t>(c);
+        std::optional<std::string> shown = charset.terminal_bytes(cp437::to_unicode(byte));
+        out += shown ? *shown : "?";
+    }
+    return out;
+}
+
+CodePageText from_locale_text(std::string_view text, Charset charset) {
+    CodePageText result;
+    StringSource source(text);
+    for (int byte = source.get(0); byte >= 0; byte = source.get(0)) {
+        if (byte < 0x80) {
+            result.bytes += static_cast<char>(byte);
+            continue;
+        }
+        std::optional<char32_t> ch = read_character(source, charset, byte);
+        if (!ch) {
+            result.fault = charset.kind() == Charset::Kind::kAscii
+                               ? "a byte above 127, which the locale's ASCII lacks"
+                               : "bytes that are no character of the locale";
+            return result;
+        }
+        std::optional<std::uint8_t> code = cp437::from_unicode(*ch);
+        if (!code) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*ch));
+            result.fault = std::string("the character ") + name + ", which code page 437 lacks";
+            return result;
+        }
+        result.bytes += static_cast<char>(*code);
+    }
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Texts of code page 437 bytes as the programs write them to standard output and read them from
+// their arguments, in the characters of the locale, as the screen shows them and the keyboard
+// types them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/charset.h"
+
+namespace platform {
+
+// The text in the locale's characters: under UTF-8 each byte is its glyph, control codes
+// included; under another character set each byte whose glyph it has. Any other byte is written
+// as "?", so that nothing written can act as a control of a terminal.
+std::string to_locale_text(std::string_view bytes, Charset charset);
+
+struct CodePageText {
+    std::string bytes;  // the text in code page 437
+    std::string fault;  // why there is none: a character it lacks, or bytes that make none
+};
+
+// The code page 437 bytes of a text in the locale's characters. A byte below 128 stands for
+// itself, as a key typed; each other character gives the byte whose glyph it is.
+CodePageText from_locale_text(std::string_view text, Charset charset);
+
+}  // namespace platform
