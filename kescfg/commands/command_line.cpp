@@ -46,6 +46,7 @@ ParsedCommand parse_set(std::span<const std::string_view> args) {
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
+        if (arg == "--force") return failed("--force must come right after --set");
         std::size_t equals = arg.find('=');
         std::string_view before = arg.substr(0, equals);
         if (equals != std::string_view::npos) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text_mode.h"
 
@@ -94,6 +96,54 @@ TEST(ConfigText, WriterGivesOneLinePerValueInTableOrder) {
     values[Param::kMouse].assign("5,5");
     values[Param::kPrint].assign("C:\\DRV\\PD04.DRV");
     EXPECT_EQ(saved_bytes(values), "PRINT=C:\\DRV\\PD04.DRV\r\nMOUSE=5,5\r\n\x1a");
+}
+
+TEST(ConfigText, ReportSaysWhatEachLineGave) {
+    const std::string text =
+        "PANX=5\n"                   // 1
+        "\n"                         // 2: blank lines are no findings
+        "   \n"                      // 3
+        "print=C:\\DRV\\PD04.DRV\n"  // 4
+        " PANY=3\n"                  // 5
+        "RPTX =1\n"                  // 6
+        "COLOUR=RED\n"               // 7
+        "just a note\n"              // 8
+        "PANX=6\n"                   // 9
+        "MOUSE=10,10,10,10\n"        // 10
+        "PLOTC=1,3\n"                // 11
+        "XY=O" +
+        std::string(1, '\0') +
+        "N\n"         // 12
+        "DIAG=ON\n";  // 13: past the NUL, not read
+    ParamValues values;
+    TextReport report;
+    read_config_text(text, values, &report);
+    const std::vector<std::pair<std::size_t, std::string>> expected = {
+        {4, "line ignored: the key \"print=\" is not in capitals"},
+        {5, "line ignored: a blank before the key PANY="},
+        {6, "line ignored: a blank before the \"=\" of RPTX="},
+        {7, "line ignored: \"COLOUR\" is no key"},
+        {8, "line ignored: it holds no key and \"=\""},
+        {9, "PANX= given again: line 1 gives the value"},
+        {10, "the value of MOUSE= has 11 characters: a load keeps the first 8"},
+        {12, "a NUL byte: a load reads nothing from here on"},
+    };
+    std::vector<std::pair<std::size_t, std::string>> got;
+    for (const Finding& f : report.findings) got.emplace_back(f.line, f.text);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(report.value_line[static_cast<std::size_t>(Param::kPanx)], 1u);
+    EXPECT_EQ(report.value_line[static_cast<std::size_t>(Param::kPlotc)], 11u);
+    EXPECT_EQ(report.value_line[static_cast<std::size_t>(Param::kXy)], 12u);
+    EXPECT_EQ(report.value_line[static_cast<std::size_t>(Param::kDiag)], 0u);
+    EXPECT_EQ(report.value_line[static_cast<std::size_t>(Param::kPany)], 0u);
+
+    // The report changes nothing of what a load gives.
+    ParamValues plain;
+    read_config_text(text, plain);
+    for (std::size_t i = 0; i < kParamCount; ++i) EXPECT_EQ(plain.get(i), values.get(i));
+    EXPECT_EQ(values.get(Param::kPanx), "5");
+    EXPECT_EQ(values.get(Param::kMouse), "10,10,10");
+    EXPECT_EQ(values.get(Param::kXy), "O");
 }
 
 TEST(ConfigText, RandomValuesUpToEachLimitComeBack) {
