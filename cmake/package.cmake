@@ -1,7 +1,7 @@
-# Installed: the two programs in bin/ and their manual pages (from their own folders), the example
-# configuration in share/kestra/, and the copyright and changelog in share/doc/kestra-setup/.
-# `cpack -G DEB` makes a Debian package of the same files; the lintian override installed with
-# them says why kesback is linked statically.
+# Installed: the two programs in bin/, their manual pages and kescfg's bash completion (from their
+# own folders), the example configuration in share/kestra/, and the copyright and changelog in
+# share/doc/kestra-setup/. `cpack -G DEB` makes a Debian package of the same files; the lintian
+# override installed with them says why kesback is linked statically.
 include(${PROJECT_SOURCE_DIR}/cmake/gzip.cmake)
 
 set(CPACK_PACKAGE_NAME kestra-setup)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and packages it with cpack, and checks that both hold
-# exactly the programs, the manual pages, the example configuration, the copyright, the
-# changelog and the lintian override, in their places; then reads the package's pages, copyright
-# and changelog, and has lintian check the package when it is installed.
+# exactly the programs, the manual pages, the bash completion of kescfg, the example
+# configuration, the copyright, the changelog and the lintian override, in their places; then
+# reads the package's pages, copyright and changelog, and has lintian check the package when it
+# is installed.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) scratch=$3
@@ -11,6 +12,7 @@ mkdir -p "$scratch"
 
 expected="bin/kesback
 bin/kescfg
+share/bash-completion/completions/kescfg
 share/doc/kestra-setup/changelog.gz
 share/doc/kestra-setup/copyright
 share/kestra/KESTRA.CFG
@@ -86,4 +88,4 @@ $report"
 else
     echo "install.layout: lintian is not installed; the package was not checked with it"
 fi
-echo "install.layout: $(basename "$deb") and the installed prefix hold the eight files"
+echo "install.layout: $(basename "$deb") and the installed prefix hold the nine files"
