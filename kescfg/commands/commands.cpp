@@ -172,6 +172,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
         case Outcome::kDone:
             break;
         case Outcome::kNotCreated:
+            return file_error(file, outcome.error);
         case Outcome::kNotWritten:
             return file_error(file, outcome.error, "; the file is as it was");
         case Outcome::kPutBack:

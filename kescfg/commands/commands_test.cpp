@@ -145,7 +145,9 @@ TEST_F(Commands, SetIsAllOrNothingAndStoresCapitals) {
               "kescfg: nothing written\n");
     EXPECT_EQ(dir.read("KESTRA.CFG"), kClean);
 
-    CommandResult done = run({"--set", "PANX=05x", "xy=off", "LIBR1=/home/me/x.lbr", "F1="});
+    // Of a key given twice the last value counts.
+    CommandResult done =
+        run({"--set", "PANX=1", "PANX=05x", "xy=off", "LIBR1=/home/me/x.lbr", "F1="});
     EXPECT_EQ(done.status, kDone);
     EXPECT_EQ(done.err, "");
     EXPECT_EQ(dir.read("KESTRA.CFG"),
