@@ -206,7 +206,8 @@ int Files::open_for_reading(std::string_view name) {
 }
 
 std::optional<std::size_t> Files::read_text(std::string_view name, std::span<char> out,
-                                            TextModeNotes* notes) {
+                                            TextModeNotes* notes, int* read_error) {
+    if (read_error != nullptr) *read_error = 0;
     OpenFile file{*calls_, open_for_reading(name)};
     if (file.fd < 0) return std::nullopt;
 
@@ -216,6 +217,7 @@ std::optional<std::size_t> Files::read_text(std::string_view name, std::span<cha
     while (!reader.ended() && left > 0) {
         std::size_t want = std::min(sizeof chunk, left);
         ssize_t n = attempt([&] { return calls_->read(file.fd, chunk, want); });
+        if (n < 0 && read_error != nullptr) *read_error = errno;
         if (n <= 0) break;
         left -= static_cast<std::size_t>(n);
         reader.feed({chunk, static_cast<std::size_t>(n)});

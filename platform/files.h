@@ -71,9 +71,10 @@ public:
     // Opens a file for reading in text mode and reads at most out.size() characters of its text
     // from at most out.size() + kReadTextSlack bytes of the file; a read error ends the text like
     // the end of the file. Gives the number of characters read, or nothing, with errno set, when
-    // the file does not open. With notes, reads on past the text as far as the notes need.
+    // the file does not open. With notes, reads on past the text as far as the notes need;
+    // read_error, when given, gets the errno of a read that failed, or 0.
     std::optional<std::size_t> read_text(std::string_view name, std::span<char> out,
-                                         TextModeNotes* notes = nullptr);
+                                         TextModeNotes* notes = nullptr, int* read_error = nullptr);
 
     // True when a file of that name opens for reading; it is closed again at once.
     bool opens_for_reading(std::string_view name);

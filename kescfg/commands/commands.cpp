@@ -35,11 +35,14 @@ struct LoadedFile {
     platform::TextModeNotes notes;
 };
 
+// A file that fails while it is read counts as one that cannot be read: the text until then
+// would give wrong values, and a save of them would lose the rest of the file.
 void load(LoadedFile& file, platform::Files& files) {
     std::array<char, kConfigTextLimit> text;
-    std::optional<std::size_t> size = files.read_text(file.name, text, &file.notes);
-    if (!size) {
-        file.error = errno;
+    int read_error = 0;
+    std::optional<std::size_t> size = files.read_text(file.name, text, &file.notes, &read_error);
+    if (!size || read_error != 0) {
+        file.error = size ? read_error : errno;
         return;
     }
     file.exists = true;
@@ -215,7 +218,7 @@ CommandResult run_command(const Command& command, platform::Files& files,
     file.name += kExtension;
     if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG);
     load(file, files);
-    if (!file.exists && !(command.mode == Mode::kSet && file.error == ENOENT))
+    if (file.error != 0 && !(command.mode == Mode::kSet && file.error == ENOENT))
         return file_error(file, file.error);
 
     switch (command.mode) {

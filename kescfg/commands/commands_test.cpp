@@ -9,6 +9,7 @@
 #include "common/ascii.h"
 #include "kescfg/cycle.h"
 #include "platform/locale_text.h"
+#include "tests/support/failing_calls.h"
 #include "tests/support/rig.h"
 
 namespace kescfg {
@@ -250,6 +251,21 @@ TEST_F(Commands, DeviceErrorFailsWithItsMessage) {
     EXPECT_EQ(result.err, "kescfg: C:\\CFG\\KESTRA.CFG: No medium found\n");
     result = run({"--set", "PANX=1", "C:\\CFG\\KESTRA"});
     EXPECT_EQ(result.status, kFileError);
+}
+
+TEST_F(Commands, AFileThatFailsWhileReadIsNeitherUsedNorReplaced) {
+    dir.write("KESTRA.CFG", kClean);
+    platform::FailingCalls calls;
+    calls.op = platform::FailingCalls::kRead;
+    calls.error = EIO;
+    calls.times = 2;
+    files.use_calls(calls);
+    CommandResult got = run({"--get", "PANX"});
+    EXPECT_EQ(got.status, kFileError);
+    EXPECT_EQ(got.err, "kescfg: KESTRA.CFG: Input/output error\n");
+    CommandResult set = run({"--set", "PANY=1"});
+    EXPECT_EQ(set.status, kFileError);
+    EXPECT_EQ(dir.read("KESTRA.CFG"), kClean);
 }
 
 TEST(CommandLineRefusal, GivesTheUsageOrTheKeys) {
