@@ -73,8 +73,8 @@ constexpr const char* kDriver = R"(set -u
 eval "$1"
 shopts=$(shopt -p nullglob nocaseglob failglob dotglob)
 source "$2"
-spec=$(complete -p kescfg)
-function=${spec##* -F }
+registered=$(complete -p kescfg)
+function=${registered##* -F }
 function=${function%% *}
 compopt() { printf 'option %s\n' "$*"; }
 COMP_LINE=$3
