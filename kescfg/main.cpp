@@ -77,10 +77,12 @@ bool write_all(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
     // Only as the sole argument: with another one beside it, the command line counts as none.
-    std::string help = std::string(kescfg::kUsage) + kHelp;
-    if (std::optional<int> status =
-            platform::answer_info_option(argc, argv, help.c_str(), kVersion))
-        return *status;
+    if (argc == 2) {
+        std::string help = std::string(kescfg::kUsage) + kHelp;
+        if (std::optional<int> status =
+                platform::answer_info_option(argc, argv, help.c_str(), kVersion))
+            return *status;
+    }
     std::vector<std::string_view> args(argv + 1, argv + argc);
     std::optional<kescfg::ParsedCommand> command = kescfg::parse_command_line(args);
     if (command && !command->error.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ascii.h"
+#include "kescfg/config/value_rules.h"
 
 namespace kescfg {
 
@@ -33,7 +34,7 @@ ParsedCommand failed(std::string error, bool unknown_key = false) {
 }
 
 ParsedCommand unknown(std::string_view word) {
-    return failed("\"" + std::string(word) + "\" is no key", true);
+    return failed(quoted(word) + " is no key", true);
 }
 
 // The arguments of --set: assignments, then at most one NAME.
@@ -57,8 +58,8 @@ ParsedCommand parse_set(std::span<const std::string_view> args) {
             if (looks_like_key(before)) return unknown(before);
         }
         if (i + 1 != args.size()) {
-            return failed("\"" + std::string(arg) +
-                          "\" is no KEY=VALUE, and only the last argument may be the NAME");
+            return failed(quoted(arg) +
+                          " is no KEY=VALUE, and only the last argument may be the NAME");
         }
         parsed.command.name = arg;
     }
@@ -104,8 +105,7 @@ std::optional<ParsedCommand> parse_mode(std::span<const std::string_view> args) 
 std::optional<Param> param_named(std::string_view word) {
     if (word.ends_with('=')) word.remove_suffix(1);
     for (std::size_t i = 0; i < kParamCount; ++i) {
-        std::string_view key = param_table[i].key;
-        if (ascii::equal_ignoring_case(key.substr(0, key.size() - 1), word))
+        if (ascii::equal_ignoring_case(key_name(param_table[i]), word))
             return static_cast<Param>(i);
     }
     return std::nullopt;
@@ -116,7 +116,7 @@ std::string key_list() {
     std::string keys;
     std::size_t line_start = 0;
     for (const ParamInfo& p : param_table) {
-        std::string_view word = p.key.substr(0, p.key.size() - 1);
+        std::string_view word = key_name(p);
         if (!keys.empty()) {
             bool full = keys.size() - line_start + 1 + word.size() > kLineMost;
             keys += full ? '\n' : ' ';

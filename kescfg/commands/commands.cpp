@@ -20,16 +20,10 @@ constexpr std::string_view kExtension = ".CFG";
 // The longest file name, the configuration name and ".CFG", that the screens can open.
 constexpr std::size_t kFileNameMost = 79;
 
-std::string_view key_word(Param p) {
-    std::string_view key = key_of(p);
-    return key.substr(0, key.size() - 1);
-}
-
 // A configuration file as a load sees it.
 struct LoadedFile {
     std::string name;  // the configuration name and ".CFG"
-    bool exists = false;
-    int error = 0;  // errno of a file that did not open
+    int error = 0;     // errno of a file that did not open; ENOENT for one that is not there
     ParamValues values;
     TextReport report;
     platform::TextModeNotes notes;
@@ -45,8 +39,12 @@ void load(LoadedFile& file, platform::Files& files) {
         file.error = size ? read_error : errno;
         return;
     }
-    file.exists = true;
     read_config_text({text.data(), *size}, file.values, &file.report);
+}
+
+void sort_by_line(std::vector<Finding>& found) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
 // What a save would lose of the file: the lines a load ignores or cuts, and the text it does not
@@ -63,8 +61,7 @@ std::vector<Finding> losses(const LoadedFile& file) {
         found.push_back({file.notes.cut_line, "text past the " + std::to_string(kConfigTextLimit) +
                                                   "th character, where a load stops reading"});
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    sort_by_line(found);
     return found;
 }
 
@@ -80,7 +77,7 @@ std::vector<Finding> value_findings(const LoadedFile& file, platform::Files& fil
         std::string_view value = file.values.get(p);
         if (value.empty()) continue;
         std::size_t line = file.report.value_line[i];
-        std::string prefix = std::string(key_word(p)) + ": ";
+        std::string prefix = std::string(key_name(p)) + ": ";
         if (std::string why = refusal(p, value); !why.empty()) {
             found.push_back({line, prefix + why});
         } else if (p == Param::kPrint && !files.opens_for_reading(value)) {
@@ -129,8 +126,7 @@ CommandResult check(const LoadedFile& file, platform::Files& files, platform::Ch
     std::vector<Finding> found = losses(file);
     std::vector<Finding> values = value_findings(file, files);
     found.insert(found.end(), values.begin(), values.end());
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    sort_by_line(found);
     bool refused =
         std::any_of(found.begin(), found.end(), [](const Finding& f) { return !f.warning; });
     return {refused ? kRefused : kDone, file_lines(file, found, charset), ""};
@@ -143,7 +139,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
     CommandResult result;
     ParamValues values = file.values;
     for (const Assignment& a : command.assignments) {
-        std::string prefix = "kescfg: " + std::string(key_word(a.param)) + ": ";
+        std::string prefix = "kescfg: " + std::string(key_name(a.param)) + ": ";
         platform::CodePageText typed = platform::from_locale_text(a.value, charset);
         std::string why = typed.fault.empty() ? std::string() : "it holds " + typed.fault;
         // Every letter comes out as a capital, as the line editor makes it.
@@ -184,7 +180,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
             return file_error(file, outcome.error,
                               "; the old content could not be put back: check the file");
     }
-    if (!file.exists) result.err += "kescfg: created " + file.name + "\n";
+    if (file.error == ENOENT) result.err += "kescfg: created " + file.name + "\n";
     for (const Assignment& a : command.assignments) {
         std::string_view value = values.get(a.param);
         if (value.empty()) continue;
@@ -192,7 +188,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
             result.err += "kescfg: warning: " + driver_missing(shown(value)) + "\n";
         if (std::string lack = warning(a.param, value); !lack.empty()) {
             result.err +=
-                "kescfg: warning: " + std::string(key_word(a.param)) + ": " + shown(lack) + "\n";
+                "kescfg: warning: " + std::string(key_name(a.param)) + ": " + shown(lack) + "\n";
         }
     }
     return result;

@@ -4,14 +4,11 @@
 #include <optional>
 
 #include "common/ascii.h"
+#include "kescfg/config/value_rules.h"
 
 namespace kescfg {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 // The parameter whose key text begins the line, if one does. No key text is the start of
 // another, since each ends in its "=", so at most one can.

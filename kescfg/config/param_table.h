@@ -73,6 +73,13 @@ constexpr const ParamInfo& info(Param p) {
 constexpr std::string_view key_of(Param p) {
     return info(p).key;
 }
+// The key without its "=", as the command line and messages name a parameter: "PRINT".
+constexpr std::string_view key_name(const ParamInfo& p) {
+    return p.key.substr(0, p.key.size() - 1);
+}
+constexpr std::string_view key_name(Param p) {
+    return key_name(info(p));
+}
 
 // The 35 value buffers. Each is reached through a TextRef whose capacity is the parameter's
 // longest value, so no writer can store more than the parameter holds.

@@ -9,13 +9,6 @@ namespace kescfg {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -84,6 +77,10 @@ bool number_pair(std::string_view value, int low1, int high1, int low2, int high
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string refusal(Param p, std::string_view value) {
     for (char c : value) {

@@ -58,6 +58,9 @@ constexpr bool value_may_hold(std::uint8_t code) {
     return code != 10 && code != 13 && code != 26 && code != 0;
 }
 
+// A text in double quotes, as the messages about values and lines show it.
+std::string quoted(std::string_view text);
+
 // Why the screens would not store the value, such as "20 is outside 0 to 19", or empty when
 // they would: a code that no value may hold, more characters than the parameter holds, or what
 // the rule of its kind asks. The value is quoted in the text as it stands.
