@@ -310,7 +310,8 @@ std::optional<FileLock> Files::lock_for_change(std::string_view name) {
         // not read may still be written, and a lock needs either.
         bool folder = false;
         int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES) fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
             fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             folder = true;
@@ -338,8 +339,7 @@ FileStamp Files::stamp(std::string_view name) {
     stamp.place = absolute_place(target);
     OpenFile file{system_calls_, ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat st;
-    if (file.fd >= 0 ? ::fstat(file.fd, &st) != 0 : ::stat(target.c_str(), &st) != 0)
-        return stamp;
+    if (file.fd >= 0 ? ::fstat(file.fd, &st) != 0 : ::stat(target.c_str(), &st) != 0) return stamp;
     stamp.present = true;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;

@@ -45,10 +45,9 @@ void remember_file(Editor& ed, platform::FileStamp stamp) {
 }
 
 bool changed_since_seen(const Editor& ed, const platform::FileStamp& now) {
-    return std::any_of(ed.seen_files.begin(), ed.seen_files.end(),
-                       [&](const platform::FileStamp& seen) {
-                           return seen.place == now.place && seen != now;
-                       });
+    return std::any_of(
+        ed.seen_files.begin(), ed.seen_files.end(),
+        [&](const platform::FileStamp& seen) { return seen.place == now.place && seen != now; });
 }
 
 bool form_file_name(Editor& ed, std::string_view name) {
