@@ -94,15 +94,18 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
                        platform::Charset charset) {
     std::string text;
     for (const Finding& f : found) {
-        text += file.name + ":" + std::to_string(f.line) + ": " +
-                platform::to_locale_text(f.text, charset) + "\n";
+        text += platform::escape_controls(file.name, charset) + ":" + std::to_string(f.line) +
+                ": " + platform::to_locale_text(f.text, charset) + "\n";
     }
     return text;
 }
 
-CommandResult file_error(const LoadedFile& file, int error, std::string_view more = "") {
+CommandResult file_error(const LoadedFile& file, int error, platform::Charset charset,
+                         std::string_view more = "") {
     return {kFileError, "",
-            "kescfg: " + file.name + ": " + std::strerror(error) + std::string(more) + "\n"};
+            "kescfg: " + platform::escape_controls(file.name, charset) + ": " +
+                platform::escape_controls(std::strerror(error), charset) + std::string(more) +
+                "\n"};
 }
 
 CommandResult list(const LoadedFile& file, platform::Charset charset) {
@@ -153,7 +156,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
     }
     std::vector<Finding> lost = losses(file);
     if (!lost.empty() && !command.force) {
-        result.err += "kescfg: " + file.name +
+        result.err += "kescfg: " + platform::escape_controls(file.name, charset) +
                       ": a save would lose what a load does not take (--force saves anyway):\n" +
                       file_lines(file, lost, charset);
     }
@@ -171,16 +174,18 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
         case Outcome::kDone:
             break;
         case Outcome::kNotCreated:
-            return file_error(file, outcome.error);
+            return file_error(file, outcome.error, charset);
         case Outcome::kNotWritten:
-            return file_error(file, outcome.error, "; the file is as it was");
+            return file_error(file, outcome.error, charset, "; the file is as it was");
         case Outcome::kPutBack:
-            return file_error(file, outcome.error, "; the old content of the file is back");
+            return file_error(file, outcome.error, charset,
+                              "; the old content of the file is back");
         case Outcome::kDamaged:
-            return file_error(file, outcome.error,
+            return file_error(file, outcome.error, charset,
                               "; the old content could not be put back: check the file");
     }
-    if (file.error == ENOENT) result.err += "kescfg: created " + file.name + "\n";
+    if (file.error == ENOENT)
+        result.err += "kescfg: created " + platform::escape_controls(file.name, charset) + "\n";
     for (const Assignment& a : command.assignments) {
         std::string_view value = values.get(a.param);
         if (value.empty()) continue;
@@ -212,10 +217,10 @@ CommandResult run_command(const Command& command, platform::Files& files,
     LoadedFile file;
     file.name = without_cfg_extension(command.name.value_or("KESTRA"));
     file.name += kExtension;
-    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG);
+    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG, charset);
     load(file, files);
     if (file.error != 0 && !(command.mode == Mode::kSet && file.error == ENOENT))
-        return file_error(file, file.error);
+        return file_error(file, file.error, charset);
 
     switch (command.mode) {
         case Mode::kList:
