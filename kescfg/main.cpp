@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/drive_map.h"
 #include "platform/info_options.h"
+#include "platform/locale_text.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 
@@ -83,8 +84,11 @@ int main(int argc, char** argv) {
                 platform::answer_info_option(argc, argv, help.c_str(), kVersion))
             return *status;
     }
+    // Known before any message, which shows what comes from outside for the locale's character
+    // set; the terminal later reads the same locale.
+    const platform::Charset charset = platform::Charset::from_locale();
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    std::optional<kescfg::ParsedCommand> command = kescfg::parse_command_line(args);
+    std::optional<kescfg::ParsedCommand> command = kescfg::parse_command_line(args, charset);
     if (command && !command->error.empty()) {
         write_all(stderr, kescfg::refuse_command_line(*command).err);
         return kescfg::kBadUsage;
@@ -93,7 +97,8 @@ int main(int argc, char** argv) {
     // by the first screen.
     platform::LoadedDrives drives =
         platform::load_drive_map({std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
-                                  std::getenv(platform::kDrivesVariable)});
+                                  std::getenv(platform::kDrivesVariable)},
+                                 charset);
     if (!drives.fault.empty()) {
         std::fprintf(stderr, "kescfg: %s\n", drives.fault.c_str());
         return 2;
@@ -102,12 +107,12 @@ int main(int argc, char** argv) {
         // The modes for scripts touch no terminal: only the file, standard output and error.
         platform::Files files;
         files.use_drives(std::move(drives.map));
-        kescfg::CommandResult result =
-            kescfg::run_command(command->command, files, platform::Charset::from_locale());
+        kescfg::CommandResult result = kescfg::run_command(command->command, files, charset);
         bool written = write_all(stdout, result.out);
         write_all(stderr, result.err);
         if (!written) {
-            std::fprintf(stderr, "kescfg: standard output: %s\n", std::strerror(errno));
+            std::fprintf(stderr, "kescfg: standard output: %s\n",
+                         platform::escape_controls(std::strerror(errno), charset).c_str());
             return kescfg::kFileError;
         }
         return result.status;
@@ -132,7 +137,7 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         // The terminal has been restored by now; say what went wrong on a clean screen.
-        std::fprintf(stderr, "kescfg: %s\n", e.what());
+        std::fprintf(stderr, "kescfg: %s\n", platform::escape_controls(e.what(), charset).c_str());
         return 1;
     }
     if (end.signal != 0) {

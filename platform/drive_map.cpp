@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/ascii.h"
+#include "platform/locale_text.h"
 
 namespace platform {
 
@@ -29,22 +30,6 @@ std::string_view trimmed(std::string_view text) {
     std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// An entry as a message quotes it: control characters as \xNN, so that a message is one line
-// and sends the terminal no control sequence.
-std::string quoted(std::string_view entry) {
-    std::string out = "\"";
-    for (char c : entry) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 bool absolute_folder(const char* folder) {
@@ -172,34 +157,35 @@ std::string drive_file_path(const char* xdg_config_home, const char* home) {
 }
 
 std::string read_drive_lines(std::string_view text, std::string_view file, const char* home,
-                             DriveMap& map) {
-    auto where = [file](int number, std::string_view) {
-        return std::string(file) + ":" + std::to_string(number) + ": ";
+                             Charset charset, DriveMap& map) {
+    auto where = [&](int number, std::string_view) {
+        return escape_controls(file, charset) + ":" + std::to_string(number) + ": ";
     };
     return read_map(text, kFileForm, where, home, map);
 }
 
-std::string read_drive_entries(std::string_view text, const char* home, DriveMap& map) {
-    auto where = [](int, std::string_view entry) {
-        return std::string(kDrivesVariable) + ": " + quoted(entry) + ": ";
+std::string read_drive_entries(std::string_view text, const char* home, Charset charset,
+                               DriveMap& map) {
+    auto where = [charset](int, std::string_view entry) {
+        return std::string(kDrivesVariable) + ": \"" + escape_controls(entry, charset) + "\": ";
     };
     return read_map(text, kVariableForm, where, home, map);
 }
 
-LoadedDrives load_drive_map(const DriveSettings& settings) {
+LoadedDrives load_drive_map(const DriveSettings& settings, Charset charset) {
     LoadedDrives loaded;
     std::string path = drive_file_path(settings.xdg_config_home, settings.home);
     if (!path.empty()) {
         std::string text;
         if (std::string fault = read_whole_file(path, text); !fault.empty()) {
-            loaded.fault = path + ": " + fault;
+            loaded.fault = escape_controls(path, charset) + ": " + escape_controls(fault, charset);
             return loaded;
         }
-        loaded.fault = read_drive_lines(text, path, settings.home, loaded.map);
+        loaded.fault = read_drive_lines(text, path, settings.home, charset, loaded.map);
         if (!loaded.fault.empty()) return loaded;
     }
     if (settings.drives != nullptr)
-        loaded.fault = read_drive_entries(settings.drives, settings.home, loaded.map);
+        loaded.fault = read_drive_entries(settings.drives, settings.home, charset, loaded.map);
     return loaded;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
+
 namespace platform {
 
 inline constexpr char kDrivesVariable[] = "KESTRA_DRIVES";
@@ -35,13 +37,16 @@ private:
 std::string drive_file_path(const char* xdg_config_home, const char* home);
 
 // Reads the lines of the map file named file into the map. Gives an empty text, or the first
-// fault as "FILE:N: what is wrong"; the map may then hold the lines before it.
+// fault as "FILE:N: what is wrong", the name's control bytes escaped for the charset; the map may
+// then hold the lines before it.
 std::string read_drive_lines(std::string_view text, std::string_view file, const char* home,
-                             DriveMap& map);
+                             Charset charset, DriveMap& map);
 
 // Reads the entries of the variable into the map, over what it holds. Gives an empty text, or
-// the first fault as "KESTRA_DRIVES: \"ENTRY\": what is wrong".
-std::string read_drive_entries(std::string_view text, const char* home, DriveMap& map);
+// the first fault as "KESTRA_DRIVES: \"ENTRY\": what is wrong", the entry's control bytes
+// escaped for the charset.
+std::string read_drive_entries(std::string_view text, const char* home, Charset charset,
+                               DriveMap& map);
 
 // The values of the variables that the map is made from; nullptr: not set.
 struct DriveSettings {
@@ -57,7 +62,8 @@ struct LoadedDrives {
     std::string fault;
 };
 
-// The user's map: the file, then the variable letter by letter over it.
-LoadedDrives load_drive_map(const DriveSettings& settings);
+// The user's map: the file, then the variable letter by letter over it. The fault is written for
+// a message in the charset.
+LoadedDrives load_drive_map(const DriveSettings& settings, Charset charset);
 
 }  // namespace platform

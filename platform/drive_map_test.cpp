@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kHome[] = "/home/ann";
+const Charset kUtf8(Charset::Kind::kUtf8);
 
 // The drives that the map maps, in letter order, as "A=/folder;C=/other".
 std::string mapped(const DriveMap& map) {
@@ -61,14 +62,18 @@ TEST(DriveMap, ReadsTheLinesOfAMapFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         DriveMap map;
-        EXPECT_EQ(read_drive_lines(c.text, "drives", kHome, map), c.fault);
+        EXPECT_EQ(read_drive_lines(c.text, "drives", kHome, kUtf8, map), c.fault);
         EXPECT_EQ(mapped(map), c.map);
     }
     DriveMap map;
-    EXPECT_EQ(read_drive_lines(std::string("C: /srv\0x\n", 10), "drives", kHome, map),
+    EXPECT_EQ(read_drive_lines(std::string("C: /srv\0x\n", 10), "drives", kHome, kUtf8, map),
               "drives:1: the folder of drive C holds a NUL byte");
-    EXPECT_EQ(read_drive_lines("C: ~/kestra\n", "drives", nullptr, map),
+    EXPECT_EQ(read_drive_lines("C: ~/kestra\n", "drives", nullptr, kUtf8, map),
               "drives:1: the folder of drive C starts with ~, but HOME is not set");
+    // The file's name as messages show what comes from outside.
+    EXPECT_EQ(read_drive_lines("QQ\n", "/x\x1b[2J\xc2\x9b/drives", kHome, kUtf8, map),
+              "/x\\x1b[2J\\xc2\\x9b/drives:1: expected a drive letter, a colon and a folder, as "
+              "in C: /srv/kestra/c");
 }
 
 TEST(DriveMap, ReadsTheEntriesOfTheVariableOverTheMap) {
@@ -93,12 +98,15 @@ TEST(DriveMap, ReadsTheEntriesOfTheVariableOverTheMap) {
         {"\x1b[2J\nC", "D=/old/d",
          "KESTRA_DRIVES: \"\\x1b[2J\\x0aC\": expected a drive letter, \"=\" and a folder, as in "
          "C=/srv/kestra/c"},
+        {"C=\xc2\x9b", "D=/old/d",
+         "KESTRA_DRIVES: \"C=\\xc2\\x9b\": the folder of drive C must be absolute: start it with / "
+         "or ~/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         DriveMap map;
         map.map('D', "/old/d");
-        EXPECT_EQ(read_drive_entries(c.text, kHome, map), c.fault);
+        EXPECT_EQ(read_drive_entries(c.text, kHome, kUtf8, map), c.fault);
         EXPECT_EQ(mapped(map), c.map);
     }
 }
@@ -132,7 +140,7 @@ protected:
     fs::path config() const { return home_.path() / ".config"; }
     std::string file() const { return (config() / "kestra/drives").string(); }
     LoadedDrives load(const char* variable) {
-        return load_drive_map({nullptr, home_.path().c_str(), variable});
+        return load_drive_map({nullptr, home_.path().c_str(), variable}, kUtf8);
     }
 
     support::TempFolder home_{"kestra-home"};

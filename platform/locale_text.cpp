@@ -45,4 +45,43 @@ CodePageText from_locale_text(std::string_view text, Charset charset) {
     return result;
 }
 
+std::string escape_controls(std::string_view text, Charset charset) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        auto byte = static_cast<std::uint8_t>(text[at]);
+        std::size_t length = 1;  // of the character at this byte
+        bool control = byte < 0x20 || byte == 0x7f;
+        if (byte >= 0x80) {
+            switch (charset.kind()) {
+                case Charset::Kind::kUtf8: {
+                    StringSource rest(text.substr(at + 1));
+                    std::optional<char32_t> ch = read_character(rest, charset, byte);
+                    control = !ch || *ch <= 0x9f;
+                    if (ch) length = *ch < 0x800 ? 2 : *ch < 0x10000 ? 3 : 4;
+                    break;
+                }
+                case Charset::Kind::kAscii:
+                    control = true;
+                    break;
+                case Charset::Kind::kOther:
+                    control = byte <= 0x9f;
+                    break;
+            }
+        }
+        std::string_view character = text.substr(at, length);
+        at += length;
+        if (!control) {
+            out += character;
+            continue;
+        }
+        for (char c : character) {
+            constexpr char kHex[] = "0123456789abcdef";
+            auto b = static_cast<std::uint8_t>(c);
+            out += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+        }
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Texts of code page 437 bytes as the programs write them to standard output and read them from
 // their arguments, in the characters of the locale, as the screen shows them and the keyboard
-// types them.
+// types them; and texts from outside in the programs' messages.
 #pragma once
 
 #include <optional>
@@ -24,5 +24,13 @@ struct CodePageText {
 // The code page 437 bytes of a text in the locale's characters. A byte below 128 stands for
 // itself, as a key typed; each other character gives the byte whose glyph it is.
 CodePageText from_locale_text(std::string_view text, Charset charset);
+
+// A text from outside the programs (an argument, a file name, an environment value, a system
+// message) as every message shows it: each byte that a terminal could take for a control written
+// as \xNN, so that the message stays one line and drives no terminal. Those are the bytes 0 to 31
+// and 127 and the C1 controls of the character set: under UTF-8 the characters U+0080 to U+009F
+// (as \xc2\xNN) and each byte that makes no character; under ASCII every byte above 127; under
+// another character set the bytes 128 to 159. Any other text is kept as it is.
+std::string escape_controls(std::string_view text, Charset charset);
 
 }  // namespace platform

@@ -9,6 +9,7 @@ namespace {
 
 const Charset kUtf8(Charset::Kind::kUtf8);
 const Charset kAscii(Charset::Kind::kAscii);
+const Charset kOther(Charset::Kind::kOther);
 
 TEST(LocaleText, EveryByteComesBackFromItsGlyphInUtf8) {
     std::string bytes;
@@ -56,6 +57,50 @@ TEST(LocaleText, ReadsWhatTheKeyboardTypes) {
 TEST(LocaleText, WithoutTheGlyphAQuestionMarkStandsIn) {
     // Nothing written can act as a control of a terminal that lacks the glyphs.
     EXPECT_EQ(to_locale_text("A\x1b[2J\x84\x7f", kAscii), "A?[2J??");
+}
+
+TEST(LocaleText, EscapesWhatATerminalCouldTakeForAControl) {
+    struct Case {
+        const char* what;
+        Charset charset;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text", kUtf8, "C:\\KESTRA\\x.CFG 100%", "C:\\KESTRA\\x.CFG 100%"},
+        {"plain text in ASCII", kAscii, "No such file", "No such file"},
+        {"plain text elsewhere", kOther, "No such file", "No such file"},
+        {"a colour", kUtf8, "AB\x1b[31mRED", "AB\\x1b[31mRED"},
+        {"a title", kAscii, "N\x1b]0;x\a", "N\\x1b]0;x\\x07"},
+        {"every line end and tab", kOther, "a\tb\r\n", "a\\x09b\\x0d\\x0a"},
+        {"NUL and the last C0 byte", kUtf8, std::string("\0\x1f ", 3), "\\x00\\x1f "},
+        {"DEL", kUtf8, "x\x7f~", "x\\x7f~"},
+        {"DEL in ASCII", kAscii, "\x7f", "\\x7f"},
+        {"UTF-8 C1 characters", kUtf8,
+         "\xc2\x80\xc2\x9b"
+         "31m\xc2\x9f",
+         "\\xc2\\x80\\xc2\\x9b31m\\xc2\\x9f"},
+        {"UTF-8 characters kept, from U+00A0", kUtf8,
+         "\xc2\xa0 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\xc2\xa0 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"a lone 8-bit CSI in UTF-8", kUtf8,
+         "\x9b"
+         "2J",
+         "\\x9b2J"},
+        {"a cut UTF-8 character", kUtf8,
+         "A\xe2\x82"
+         "A\xc3",
+         "A\\xe2\\x82A\\xc3"},
+        {"overlong UTF-8 forms of CSI", kUtf8, "\xc0\x9b\xe0\x82\x9b", "\\xc0\\x9b\\xe0\\x82\\x9b"},
+        {"a UTF-8 surrogate", kUtf8, "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"every byte above 127 in ASCII", kAscii, "caf\xc3\xa9\x9b", "caf\\xc3\\xa9\\x9b"},
+        {"C1 bytes elsewhere", kOther, "\x80\x9b\x9f", "\\x80\\x9b\\x9f"},
+        {"other bytes above 127 elsewhere", kOther, "caf\xe9\xa0\xc2\x9b", "caf\xe9\xa0\xc2\\x9b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(escape_controls(c.text, c.charset), c.shown);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/ascii.h"
 #include "kescfg/config/value_rules.h"
+#include "platform/locale_text.h"
 
 namespace kescfg {
 
@@ -33,12 +34,12 @@ ParsedCommand failed(std::string error, bool unknown_key = false) {
     return {{}, std::move(error), unknown_key};
 }
 
-ParsedCommand unknown(std::string_view word) {
-    return failed(quoted(word) + " is no key", true);
+ParsedCommand unknown(std::string_view word, platform::Charset charset) {
+    return failed(quoted(platform::escape_controls(word, charset)) + " is no key", true);
 }
 
 // The arguments of --set: assignments, then at most one NAME.
-ParsedCommand parse_set(std::span<const std::string_view> args) {
+ParsedCommand parse_set(std::span<const std::string_view> args, platform::Charset charset) {
     ParsedCommand parsed;
     parsed.command.mode = Mode::kSet;
     if (!args.empty() && args.front() == "--force") {
@@ -55,10 +56,10 @@ ParsedCommand parse_set(std::span<const std::string_view> args) {
                 parsed.command.assignments.push_back({*p, arg.substr(equals + 1)});
                 continue;
             }
-            if (looks_like_key(before)) return unknown(before);
+            if (looks_like_key(before)) return unknown(before, charset);
         }
         if (i + 1 != args.size()) {
-            return failed(quoted(arg) +
+            return failed(quoted(platform::escape_controls(arg, charset)) +
                           " is no KEY=VALUE, and only the last argument may be the NAME");
         }
         parsed.command.name = arg;
@@ -67,7 +68,8 @@ ParsedCommand parse_set(std::span<const std::string_view> args) {
     return parsed;
 }
 
-std::optional<ParsedCommand> parse_mode(std::span<const std::string_view> args) {
+std::optional<ParsedCommand> parse_mode(std::span<const std::string_view> args,
+                                        platform::Charset charset) {
     if (args.empty()) return std::nullopt;
     const ModeWord* mode = std::find_if(std::begin(kModeWords), std::end(kModeWords),
                                         [&](const ModeWord& m) { return m.word == args[0]; });
@@ -76,12 +78,12 @@ std::optional<ParsedCommand> parse_mode(std::span<const std::string_view> args) 
     std::string word(mode->word);
     switch (mode->mode) {
         case Mode::kSet:
-            return parse_set(rest);
+            return parse_set(rest, charset);
         case Mode::kGet: {
             if (rest.empty() || rest.size() > 2)
                 return failed(word + " takes a KEY, then one NAME at most");
             std::optional<Param> key = param_named(rest[0]);
-            if (!key) return unknown(rest[0]);
+            if (!key) return unknown(rest[0], charset);
             ParsedCommand parsed;
             parsed.command.mode = Mode::kGet;
             parsed.command.key = *key;
@@ -127,8 +129,9 @@ std::string key_list() {
     return keys;
 }
 
-std::optional<ParsedCommand> parse_command_line(std::span<const std::string_view> args) {
-    std::optional<ParsedCommand> parsed = parse_mode(args);
+std::optional<ParsedCommand> parse_command_line(std::span<const std::string_view> args,
+                                                platform::Charset charset) {
+    std::optional<ParsedCommand> parsed = parse_mode(args, charset);
     if (parsed && parsed->error.empty() && parsed->command.name && parsed->command.name->empty())
         return failed("the NAME is empty");
     return parsed;

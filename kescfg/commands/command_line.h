@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kescfg/config/param_table.h"
+#include "platform/charset.h"
 
 namespace kescfg {
 
@@ -38,13 +39,15 @@ struct Command {
 
 struct ParsedCommand {
     Command command;
-    std::string error;         // what is wrong with the command line, or empty
+    std::string error;         // what is wrong with the command line, or empty, for a message
     bool unknown_key = false;  // the error names a key that is none
 };
 
 // The command of a command line whose first argument is a mode word; nothing for any other
-// command line. Keys are taken in any letter case, with or without their "=".
-std::optional<ParsedCommand> parse_command_line(std::span<const std::string_view> args);
+// command line. Keys are taken in any letter case, with or without their "=". An error shows the
+// arguments as messages in the charset show what comes from outside.
+std::optional<ParsedCommand> parse_command_line(std::span<const std::string_view> args,
+                                                platform::Charset charset);
 
 // The parameter whose key, without its "=", is the word in any letter case.
 std::optional<Param> param_named(std::string_view word);

@@ -9,7 +9,7 @@ namespace kescfg {
 namespace {
 
 std::optional<ParsedCommand> parse(std::vector<std::string_view> args) {
-    return parse_command_line(args);
+    return parse_command_line(args, platform::Charset(platform::Charset::Kind::kUtf8));
 }
 
 TEST(CommandLine, OnlyAModeWordFirstMakesACommand) {
@@ -92,6 +92,11 @@ TEST(CommandLine, ErrorsSayWhatIsWrong) {
          "\"A\" is no KEY=VALUE, and only the last argument may be the NAME",
          false},
         {{"--set", "PANX=1", "--force"}, "--force must come right after --set", false},
+        // Control bytes of the arguments as \xNN.
+        {{"--get", "AB\x1b[31m"}, "\"AB\\x1b[31m\" is no key", true},
+        {{"--set", "\xc2\x9b=1", "N"},
+         "\"\\xc2\\x9b=1\" is no KEY=VALUE, and only the last argument may be the NAME",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "common/ascii.h"
@@ -94,15 +93,18 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
                        platform::Charset charset) {
     std::string text;
     for (const Finding& f : found) {
-        text += file.name + ":" + std::to_string(f.line) + ": " +
-                platform::to_locale_text(f.text, charset) + "\n";
+        text += platform::escape_controls(file.name, charset) + ":" + std::to_string(f.line) +
+                ": " + platform::to_locale_text(f.text, charset) + "\n";
     }
     return text;
 }
 
-CommandResult file_error(const LoadedFile& file, int error, std::string_view more = "") {
+CommandResult file_error(const LoadedFile& file, int error, platform::Charset charset,
+                         std::string_view more = "") {
     return {kFileError, "",
-            "kescfg: " + file.name + ": " + platform::error_text(error) + std::string(more) + "\n"};
+            "kescfg: " + platform::escape_controls(file.name, charset) + ": " +
+                platform::escape_controls(platform::error_text(error), charset) +
+                std::string(more) + "\n"};
 }
 
 CommandResult list(const LoadedFile& file, platform::Charset charset) {
@@ -153,7 +155,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
     }
     std::vector<Finding> lost = losses(file);
     if (!lost.empty() && !command.force) {
-        result.err += "kescfg: " + file.name +
+        result.err += "kescfg: " + platform::escape_controls(file.name, charset) +
                       ": a save would lose what a load does not take (--force saves anyway):\n" +
                       file_lines(file, lost, charset);
     }
@@ -171,16 +173,18 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
         case Outcome::kDone:
             break;
         case Outcome::kNotCreated:
-            return file_error(file, outcome.error);
+            return file_error(file, outcome.error, charset);
         case Outcome::kNotWritten:
-            return file_error(file, outcome.error, "; the file is as it was");
+            return file_error(file, outcome.error, charset, "; the file is as it was");
         case Outcome::kPutBack:
-            return file_error(file, outcome.error, "; the old content of the file is back");
+            return file_error(file, outcome.error, charset,
+                              "; the old content of the file is back");
         case Outcome::kDamaged:
-            return file_error(file, outcome.error,
+            return file_error(file, outcome.error, charset,
                               "; the old content could not be put back: check the file");
     }
-    if (file.error == ENOENT) result.err += "kescfg: created " + file.name + "\n";
+    if (file.error == ENOENT)
+        result.err += "kescfg: created " + platform::escape_controls(file.name, charset) + "\n";
     for (const Assignment& a : command.assignments) {
         std::string_view value = values.get(a.param);
         if (value.empty()) continue;
@@ -212,18 +216,18 @@ CommandResult run_command(const Command& command, platform::Files& files,
     LoadedFile file;
     file.name = without_cfg_extension(command.name.value_or("KESTRA"));
     file.name += kExtension;
-    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG);
+    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG, charset);
     // A change holds the file's lock from its read to the end of its write, so that the --sets
     // of several scripts follow one another and none saves over values it did not read.
     // Reading alone never waits.
     std::optional<platform::FileLock> lock;
     if (command.mode == Mode::kSet) {
         lock = files.lock_for_change(file.name);
-        if (!lock) return file_error(file, errno);
+        if (!lock) return file_error(file, errno, charset);
     }
     load(file, files);
     if (file.error != 0 && !(command.mode == Mode::kSet && file.error == ENOENT))
-        return file_error(file, file.error);
+        return file_error(file, file.error, charset);
 
     switch (command.mode) {
         case Mode::kList:

@@ -28,7 +28,7 @@ protected:
     platform::Files files;
 
     CommandResult run(std::vector<std::string_view> args) {
-        std::optional<ParsedCommand> parsed = parse_command_line(args);
+        std::optional<ParsedCommand> parsed = parse_command_line(args, kUtf8);
         EXPECT_TRUE(parsed && parsed->error.empty()) << (parsed ? parsed->error : "no command");
         if (!parsed || !parsed->error.empty()) return {-1, "", ""};
         return run_command(parsed->command, files, kUtf8);
@@ -328,11 +328,11 @@ TEST_F(Commands, SetWaitsForAnotherWriterAndReadsDoNot) {
 
 TEST(CommandLineRefusal, GivesTheUsageOrTheKeys) {
     std::vector<std::string_view> bad_key = {"--get", "NOKEY"};
-    CommandResult keys = refuse_command_line(*parse_command_line(bad_key));
+    CommandResult keys = refuse_command_line(*parse_command_line(bad_key, kUtf8));
     EXPECT_EQ(keys.status, kBadUsage);
     EXPECT_EQ(keys.err, "kescfg: \"NOKEY\" is no key\nThe keys are:\n" + key_list() + "\n");
     std::vector<std::string_view> bad_usage = {"--list", "A", "B"};
-    CommandResult usage = refuse_command_line(*parse_command_line(bad_usage));
+    CommandResult usage = refuse_command_line(*parse_command_line(bad_usage, kUtf8));
     EXPECT_EQ(usage.status, kBadUsage);
     EXPECT_EQ(usage.err, "kescfg: --list takes one NAME at most\n" + std::string(kUsage) +
                              "Try 'kescfg --help' for more.\n");

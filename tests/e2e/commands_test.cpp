@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/read_file.h"
 #include "tests/support/run_to_end.h"
+#include "tests/support/terminal_controls.h"
 
 namespace e2e {
 namespace {
@@ -26,12 +28,13 @@ struct Ran {
 // Runs kescfg with the arguments in the folder, standard input from /dev/null and standard
 // output and error to files.
 Ran run_kescfg(const std::filesystem::path& dir, std::vector<std::string> args,
-               const std::string& lang = "C.UTF-8") {
+               const std::string& lang = "C.UTF-8", std::vector<std::string> env = {}) {
     support::Run run;
     run.argv = {KESCFG_PATH};
     run.argv.insert(run.argv.end(), args.begin(), args.end());
     Start st;
     st.lang = lang;
+    st.env = std::move(env);
     run.env = environment(st);
     run.cwd = dir.string();
     run.stdout_file = (dir / "stdout").string();
@@ -95,6 +98,106 @@ TEST(E2eCommands, SetWhatGetGave) {
               "kescfg: F2: it holds a byte above 127, which the locale's ASCII lacks\n"
               "kescfg: nothing written\n");
     EXPECT_EQ(run_kescfg(dir.path(), {"--get", "F1"}, "C").out, "? POWER ?\n");
+}
+
+// The locales in which the programs' output is checked for control bytes, with their character
+// sets.
+struct Locale {
+    const char* lang;
+    platform::Charset::Kind kind;
+};
+const Locale kLocales[] = {{"C.UTF-8", platform::Charset::Kind::kUtf8},
+                           {"C", platform::Charset::Kind::kAscii}};
+
+// Texts that drive a terminal: a colour (CSI), the title (OSC ended by BEL), and the 8-bit CSI
+// as a byte of its own and as the UTF-8 character U+009B.
+const std::string kColour = "AB\x1b[31mRED";
+const std::string kTitle = "N\x1b]0;x\a";
+const std::string kCsi8 =
+    "C\x9b"
+    "31m";
+const std::string kCsiUtf8 =
+    "U\xc2\x9b"
+    "31m";
+// A file of that name is there, with a finding on each line.
+const std::string kFound = "F\x1b[31m";
+
+TEST(E2eCommands, ShowControlBytesOfArgumentsAndFileNamesAsEscapes) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string shown;  // in standard output or error, whatever the locale
+    };
+    const Case cases[] = {
+        {{"--list", kTitle}, 3, "kescfg: N\\x1b]0;x\\x07.CFG: No such file or directory\n"},
+        {{"--get", kColour}, 2, "kescfg: \"AB\\x1b[31mRED\" is no key\n"},
+        {{"--get", kCsi8}, 2, "kescfg: \"C\\x9b31m\" is no key\n"},
+        {{"--get", kCsiUtf8}, 2, "kescfg: \"U\\xc2\\x9b31m\" is no key\n"},
+        {{"--get", "PANX", kColour}, 3, "kescfg: AB\\x1b[31mRED.CFG: No such file or directory\n"},
+        {{"--get", "PANX", kCsiUtf8}, 3, "kescfg: U\\xc2\\x9b31m.CFG: No such file or directory\n"},
+        {{"--set", "XY=\x1b[1m"}, 1, "[1M\" is neither ON nor OFF\n"},
+        {{"--set", "XY=" + kCsiUtf8}, 1, "kescfg: XY: "},
+        {{"--set", kColour + "=1", "X"},
+         2,
+         "kescfg: \"AB\\x1b[31mRED=1\" is no KEY=VALUE, and only the last argument may be the "
+         "NAME\n"},
+        {{"--set", "PANY=3", kTitle}, 0, "kescfg: created N\\x1b]0;x\\x07.CFG\n"},
+        {{"--set", "PANY=3", kCsi8 + "/X"},
+         3,
+         "kescfg: C\\x9b31m/X.CFG: No such file or directory\n"},
+        {{"--check", kFound},
+         1,
+         "F\\x1b[31m.CFG:1: PANX: 25 is outside 0 to 19\n"
+         "F\\x1b[31m.CFG:2: line ignored: the key \"xy=\" is not in capitals\n"},
+        {{"--set", "PANY=3", kFound},
+         1,
+         "kescfg: F\\x1b[31m.CFG: a save would lose what a load does not take (--force saves "
+         "anyway):\nF\\x1b[31m.CFG:2: line ignored"},
+    };
+    for (const Locale& locale : kLocales) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale.lang) + " " + testing::PrintToString(c.args));
+            support::TempFolder dir("kescfg-e2e");
+            std::ofstream(dir.path() / "KESTRA.CFG", std::ios::binary) << kExample;
+            std::ofstream(dir.path() / (kFound + ".CFG"), std::ios::binary)
+                << "PANX=25\r\nxy=ON\r\n\x1a";
+            Ran ran = run_kescfg(dir.path(), c.args, locale.lang);
+            EXPECT_EQ(ran.status, c.status) << ran.err;
+            EXPECT_EQ(support::first_control(ran.out, locale.kind), std::string::npos) << ran.out;
+            EXPECT_EQ(support::first_control(ran.err, locale.kind), std::string::npos) << ran.err;
+            EXPECT_NE((ran.out + ran.err).find(c.shown), std::string::npos) << ran.out << ran.err;
+        }
+    }
+    // The locale's other characters are kept.
+    support::TempFolder dir("kescfg-e2e");
+    EXPECT_EQ(run_kescfg(dir.path(), {"--list", "caf\xc3\xa9"}).err,
+              "kescfg: caf\xc3\xa9.CFG: No such file or directory\n");
+}
+
+TEST(E2eCommands, ShowControlBytesOfTheDriveMapAsEscapes) {
+    support::TempFolder dir("kescfg-e2e");
+    std::filesystem::path config = dir.path() / ("x" + kColour);
+    std::filesystem::create_directories(config / "kestra");
+    std::ofstream(config / "kestra" / "drives") << "Q /srv\n";
+    struct Case {
+        std::string variable;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME=" + config.string(),
+         "xAB\\x1b[31mRED/kestra/drives:1: expected a drive letter"},
+        {"KESTRA_DRIVES=C=" + kColour, "kescfg: KESTRA_DRIVES: \"C=AB\\x1b[31mRED\": "},
+        {"KESTRA_DRIVES=" + kCsiUtf8, "kescfg: KESTRA_DRIVES: \"U\\xc2\\x9b31m\": "},
+    };
+    for (const Locale& locale : kLocales) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale.lang) + " " + c.variable);
+            Ran ran = run_kescfg(dir.path(), {"--list"}, locale.lang, {c.variable});
+            EXPECT_EQ(ran.status, 2);
+            EXPECT_EQ(support::first_control(ran.err, locale.kind), std::string::npos) << ran.err;
+            EXPECT_NE(ran.err.find(c.shown), std::string::npos) << ran.err;
+        }
+    }
 }
 
 // On a terminal, a command writes its text and nothing else: no control sequence, and the

@@ -9,12 +9,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/read_file.h"
 #include "tests/support/run_to_end.h"
 #include "tests/support/seen_texts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/terminal_controls.h"
 
 namespace kesback {
 namespace {
@@ -49,6 +51,7 @@ struct Start {
     std::vector<std::string> args;
     std::optional<std::string> comspec;  // COMSPEC is unset when empty
     bool out_to_pipe = false;            // else to a file
+    std::string locale = "";             // LC_ALL, when not empty
 };
 
 // A scratch folder, removed at the end, in which kesback runs with PATH leading to its bin/.
@@ -92,6 +95,7 @@ public:
         run.env = support::environment_without({"COMSPEC=", "PATH="});
         run.env.push_back("PATH=" + (folder_.path() / "bin").string() + ":/usr/bin:/bin");
         if (st.comspec) run.env.push_back("COMSPEC=" + *st.comspec);
+        if (!st.locale.empty()) run.env.push_back("LC_ALL=" + st.locale);
         run.cwd = folder_.path().string();
         run.stdout_to_pipe = st.out_to_pipe;
         run.stdout_file = path("stdout").string();
@@ -427,6 +431,47 @@ TEST(Kesback, ComspecRefusesNamesItWouldActOn) {
         EXPECT_FALSE(s.has("log"));
         EXPECT_FALSE(s.has("canary"));
     }
+}
+
+TEST(Kesback, MessagesShowControlBytesAsEscapes) {
+    struct Case {
+        std::string drawing;
+        std::string comspec;  // a file of the scratch folder, "recorder", or empty for none
+        std::string shown;    // on standard error
+    };
+    const Case cases[] = {
+        {"DRAW1", "N\x1b]0;x\a", "/N\\x1b]0;x\\x07: No such file or directory\n"},
+        {"DRAW1", "AB\x1b[31mRED", "/AB\\x1b[31mRED: No such file or directory\n"},
+        {"DRAW1", "C\x9b[31m", "/C\\x9b[31m: No such file or directory\n"},
+        {"DRAW1", "U\xc2\x9b[31m", "/U\\xc2\\x9b[31m: No such file or directory\n"},
+        {"AB\x1b[31mRED", "recorder", "kesback: the drawing name holds a character"},
+        {"AB\x1b[31mRED", "", "kesback: kespass: No such file or directory\n"},
+        {"U\xc2\x9b[31m", "", "kesback: back: No such file or directory\n"},
+    };
+    const std::pair<const char*, platform::Charset::Kind> locales[] = {
+        {"C.UTF-8", platform::Charset::Kind::kUtf8}, {"C", platform::Charset::Kind::kAscii}};
+    for (auto [locale, kind] : locales) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.drawing + " " + c.comspec);
+            Scratch s;
+            std::optional<std::string> comspec;
+            if (c.comspec == "recorder") {
+                comspec = s.recorder("exit 0", "exit 0");
+            } else if (!c.comspec.empty()) {
+                comspec = s.path(c.comspec).string();
+            }
+            Result r = s.run({{c.drawing}, comspec, false, locale});
+            EXPECT_EQ(r.status, c.comspec == "" ? 127 : 255);
+            EXPECT_EQ(r.out, kBanner);
+            EXPECT_EQ(support::first_control(r.err, kind), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+            EXPECT_FALSE(s.has("log"));
+        }
+    }
+    // The locale's other characters are kept.
+    Scratch s;
+    Result r = s.run({{"DRAW1", "n"}, s.path("caf\xc3\xa9").string(), false, "C.UTF-8"});
+    EXPECT_NE(r.err.find("/caf\xc3\xa9: No such file or directory\n"), std::string::npos) << r.err;
 }
 
 TEST(Kesback, WithoutADrawingNameNothingRuns) {
