@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -145,7 +149,65 @@ void remove_orphans(FileCalls& calls, const std::string& dir, std::string_view b
     ::closedir(d);
 }
 
+// Milliseconds of the monotonic clock.
+std::int64_t now_ms() {
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// Takes the exclusive lock of an open file, trying again every millisecond or two until the
+// deadline. Gives 0, kLockHeld when it was held all along, or the errno of a file system that
+// has no locks.
+int take_lock(int fd, std::int64_t deadline_ms) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return errno;
+        if (now_ms() >= deadline_ms) return kLockHeld;
+        timespec pause{0, 1500000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// True when the open file locked is still the one at the path, or, for a folder locked in
+// place of a file, when there is still no file at the path.
+bool still_at(const std::string& path, int fd, bool folder) {
+    struct stat now;
+    bool there = ::stat(path.c_str(), &now) == 0;
+    if (folder) return !there && errno == ENOENT;
+    struct stat held;
+    return there && ::fstat(fd, &held) == 0 && held.st_dev == now.st_dev &&
+           held.st_ino == now.st_ino;
+}
+
+// The absolute path of a file, its folder's links and dots resolved, so that two names of one
+// file give one place.
+std::string absolute_place(const std::string& path) {
+    char* folder = ::realpath(directory_of(path).c_str(), nullptr);
+    if (folder == nullptr) return path;
+    std::string place(folder);
+    std::free(folder);
+    if (place.back() != '/') place += '/';
+    return place + path.substr(path.rfind('/') + 1);
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t hash_of(std::string_view bytes, std::uint64_t hash = 14695981039346656037u) {
+    for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return hash;
+}
+
 }  // namespace
+
+std::string error_text(int error) {
+    if (error == kLockHeld) return "another program is changing it";
+    return std::strerror(error);
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 bool is_device_error(int error) {
     switch (error) {
@@ -235,6 +297,66 @@ bool Files::exists(std::string_view name) {
     if (!path) return false;
     struct stat st;
     return attempt([&] { return calls_->stat(path->c_str(), &st); }) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<FileLock> Files::lock_for_change(std::string_view name) {
+    std::optional<std::string> path = path_of(name);
+    if (!path) return std::nullopt;
+    std::string target = follow_links(*path);
+    if (target.empty()) return FileLock{};
+    std::int64_t deadline = now_ms() + lock_wait_ms_;
+    for (;;) {
+        // Non-blocking, so that a FIFO of that name cannot hang the program. A file the user may
+        // not read may still be written, and a lock needs either.
+        bool folder = false;
+        int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            folder = true;
+        }
+        if (fd < 0) return FileLock{};
+        FileLock lock(fd);
+        if (int error = take_lock(fd, deadline); error != 0) {
+            if (error != kLockHeld) return FileLock{};
+            errno = kLockHeld;
+            return std::nullopt;
+        }
+        if (still_at(target, fd, folder)) return lock;
+        if (now_ms() >= deadline) {
+            errno = kLockHeld;
+            return std::nullopt;
+        }
+    }
+}
+
+FileStamp Files::stamp(std::string_view name) {
+    FileStamp stamp;
+    std::string path = dos_path(name, drives_);
+    std::string target = follow_links(path);
+    if (target.empty()) target = path;
+    stamp.place = absolute_place(target);
+    OpenFile file{system_calls_, ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st;
+    if (file.fd >= 0 ? ::fstat(file.fd, &st) != 0 : ::stat(target.c_str(), &st) != 0) return stamp;
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    if (file.fd < 0 || !S_ISREG(st.st_mode)) return stamp;
+    char chunk[4096];
+    std::uint64_t hash = hash_of({});
+    for (std::size_t left = FileStamp::kStampBytes; left > 0;) {
+        ssize_t n = ::read(file.fd, chunk, std::min(sizeof chunk, left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        hash = hash_of({chunk, static_cast<std::size_t>(n)}, hash);
+        left -= static_cast<std::size_t>(n);
+    }
+    stamp.hash = hash;
+    return stamp;
 }
 
 Files::Outcome Files::replace_text(std::string_view name, std::string_view text) {

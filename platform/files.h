@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,8 +28,8 @@ namespace platform {
 // case and following its links (lstat, opendir, readlink), the type and size of a file opened
 // (fstat), the permission bits and owner given to a temporary file (fchmod, fchown, fstat), the
 // return to the start of a file written in place (lseek), the flush of a directory after a
-// rename (open, fsync, close), and the search for the temporary files of killed saves
-// (opendir, kill).
+// rename (open, fsync, close), the search for the temporary files of killed saves
+// (opendir, kill), and the locks and stamps of files (open, flock, stat, read, close).
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
@@ -52,6 +54,50 @@ bool is_device_error(int error);
 // came of them, so that a file of nothing but CR bytes, or one that never ends, costs no more
 // than any other. A real configuration holds a few CR bytes per line, far below this.
 inline constexpr std::size_t kReadTextSlack = std::size_t{1} << 20;
+
+// The errno of a change that found the file's lock held by another program for the whole wait.
+inline constexpr int kLockHeld = EWOULDBLOCK;
+
+// The system's description of an error, as messages give it; kLockHeld says that another program
+// is changing the file.
+std::string error_text(int error);
+
+// The lock that a change of a file holds from its read of the file to the end of its write, so
+// that the programs changing one file follow one another. Released when destroyed; the system
+// releases it too when its holder dies. An empty one holds nothing.
+class FileLock {
+public:
+    FileLock() = default;
+    explicit FileLock(int fd) : fd_(fd) {}
+    FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileLock& operator=(FileLock&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~FileLock();
+
+    bool holds() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// What the file at a name was when a stamp was taken: where it is, and enough of what it holds
+// to tell whether another program has changed or replaced it since.
+struct FileStamp {
+    std::string place;  // the file's absolute path, links followed
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // the time of its last change, in nanoseconds
+    std::uint64_t hash = 0;     // of its first kStampBytes bytes
+
+    // A configuration is a few KiB; a larger file is told apart beyond this by size and time.
+    static constexpr std::size_t kStampBytes = 64 * 1024;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 class Files {
 public:
@@ -106,6 +152,22 @@ public:
     // The largest file that a save writes in place: its old bytes are held in memory.
     static constexpr off_t kInPlaceMost = off_t{1} << 20;
 
+    // Takes the lock of the file of that name for a change, waiting while another program holds
+    // it. The lock is that of the file the name stands for once it is taken (a change that
+    // replaced the file meanwhile leaves the old one locked, so it is taken again on the new
+    // one), or, while there is no such file, that of its folder, which the writers of a new file
+    // share. Gives nothing, with errno set, when the name's drive is not ready or the lock stays
+    // held for the whole wait (kLockHeld); an empty lock where none can be taken (nothing there
+    // to open, or a file system without locks), so that the change meets its own fault.
+    std::optional<FileLock> lock_for_change(std::string_view name);
+    // How long lock_for_change waits for a lock that another program holds.
+    void set_lock_wait(int milliseconds) { lock_wait_ms_ = milliseconds; }
+    static constexpr int kLockWaitMs = 5000;
+
+    // The file of that name as it is now. Asks no question: a drive that is not ready gives a
+    // stamp of no file.
+    FileStamp stamp(std::string_view name);
+
 private:
     // Makes one system call; while it fails with a device error, the critical-error handler lets
     // the user choose between retrying it and letting it fail.
@@ -131,6 +193,7 @@ private:
     DriveMap drives_;
     FileCalls system_calls_;
     FileCalls* calls_ = &system_calls_;
+    int lock_wait_ms_ = kLockWaitMs;
 };
 
 }  // namespace platform

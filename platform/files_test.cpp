@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "platform/text_mode.h"
 #include "platform/video.h"
 #include "tests/support/failing_calls.h"
+#include "tests/support/held_lock.h"
+#include "tests/support/read_file.h"
 #include "tests/support/scripted.h"
 #include "tests/support/work_dir.h"
 
@@ -849,6 +853,113 @@ TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnlyWhenItSucce
         EXPECT_EQ(names.size(), 1 + left) << testing::PrintToString(names);
         EXPECT_TRUE(std::find(names.begin(), names.end(), "KESTRA.CFG") != names.end());
     }
+}
+
+// The lock of a change is that of the file at the name, links followed, or of its folder while
+// there is no file; one held by another program is waited for, then given up with kLockHeld.
+TEST_F(FilesTest, LockForChangeWaitsForAnotherHolderThenGivesUp) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string locked;  // what the lock is taken of
+    };
+    const Case cases[] = {
+        {"a file", "KESTRA.CFG", "KESTRA.CFG"},
+        {"a file found in another letter case", "kestra.cfg", "KESTRA.CFG"},
+        {"a link to a file", "LINK.CFG", "KESTRA.CFG"},
+        {"no file yet", "NEW.CFG", "."},
+    };
+    dir.write("KESTRA.CFG", "PANX=1\r\n\x1a");
+    fs::create_symlink("KESTRA.CFG", dir.path() / "LINK.CFG");
+    files.set_lock_wait(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::optional<FileLock> lock = files.lock_for_change(c.name);
+            ASSERT_TRUE(lock && lock->holds());
+            EXPECT_TRUE(support::lock_is_held(c.locked));
+        }
+        EXPECT_FALSE(support::lock_is_held(c.locked)) << "released with the lock";
+
+        support::HeldLock other(c.locked);
+        errno = 0;
+        EXPECT_FALSE(files.lock_for_change(c.name));
+        EXPECT_EQ(errno, kLockHeld);
+        other.release();
+        EXPECT_TRUE(files.lock_for_change(c.name));
+    }
+    EXPECT_EQ(error_text(kLockHeld), "another program is changing it");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"KESTRA.CFG", "LINK.CFG"}));
+}
+
+// A change that renames a new file over the one locked leaves the old file's lock to those who
+// waited for it: they take the lock again, of the file that the name now stands for.
+TEST_F(FilesTest, LockForChangeTakesTheLockOfTheFileThatReplacedTheOneItWaitedFor) {
+    dir.write("KESTRA.CFG", "OLD");
+    auto old_file = std::make_unique<support::HeldLock>("KESTRA.CFG");
+    std::optional<FileLock> taken;
+    std::thread waiter([&] { taken = files.lock_for_change("KESTRA.CFG"); });
+    // Another writer puts its new file in place and holds the new file's lock for a while
+    // before it lets the old one go.
+    dir.write("NEW.TMP", "NEW");
+    ASSERT_EQ(::rename("NEW.TMP", "KESTRA.CFG"), 0);
+    support::HeldLock new_file("KESTRA.CFG");
+    old_file.reset();
+    ::usleep(50000);
+    EXPECT_FALSE(taken) << "taken while the new file's lock was held";
+    new_file.release();
+    waiter.join();
+    ASSERT_TRUE(taken && taken->holds());
+    EXPECT_TRUE(support::lock_is_held("KESTRA.CFG"));
+}
+
+// A stamp tells the file at a name from any other that stands there later, and from the same
+// file after any change of its bytes; two names of one file give one stamp.
+TEST_F(FilesTest, StampTellsAChangedOrReplacedFileFromTheSameOne) {
+    const std::string kText = "PANX=1\r\n\x1a";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"read again", [&] { support::read_file(dir.path() / "KESTRA.CFG"); }, true},
+        {"a byte changed in place, the size and time kept",
+         [&] {
+             struct stat st;
+             ::stat("KESTRA.CFG", &st);
+             int fd = ::open("KESTRA.CFG", O_WRONLY);
+             ASSERT_EQ(::pwrite(fd, "2", 1, 5), 1);
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ::futimens(fd, times);
+             ::close(fd);
+         },
+         false},
+        {"the same bytes in a new file renamed over it",
+         [&] {
+             dir.write("NEW.TMP", kText);
+             ::rename("NEW.TMP", "KESTRA.CFG");
+         },
+         false},
+        {"removed", [] { ::unlink("KESTRA.CFG"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("KESTRA.CFG", kText);
+        FileStamp before = files.stamp("KESTRA.CFG");
+        EXPECT_TRUE(before.present);
+        EXPECT_EQ(files.stamp("kestra.cfg"), before);
+        EXPECT_EQ(files.stamp("./KESTRA.CFG"), before);
+        c.change();
+        EXPECT_EQ(files.stamp("KESTRA.CFG") == before, c.same);
+    }
+    // No file: a stamp of its absence, which a file made there later does not match.
+    FileStamp none = files.stamp("NEW.CFG");
+    EXPECT_FALSE(none.present);
+    EXPECT_EQ(files.stamp("NEW.CFG"), none);
+    dir.write("NEW.CFG", "");
+    EXPECT_NE(files.stamp("NEW.CFG"), none);
 }
 
 }  // namespace

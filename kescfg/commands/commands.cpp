@@ -102,7 +102,7 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
 
 CommandResult file_error(const LoadedFile& file, int error, std::string_view more = "") {
     return {kFileError, "",
-            "kescfg: " + file.name + ": " + std::strerror(error) + std::string(more) + "\n"};
+            "kescfg: " + file.name + ": " + platform::error_text(error) + std::string(more) + "\n"};
 }
 
 CommandResult list(const LoadedFile& file, platform::Charset charset) {
@@ -213,6 +213,14 @@ CommandResult run_command(const Command& command, platform::Files& files,
     file.name = without_cfg_extension(command.name.value_or("KESTRA"));
     file.name += kExtension;
     if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG);
+    // A change holds the file's lock from its read to the end of its write, so that the --sets
+    // of several scripts follow one another and none saves over values it did not read.
+    // Reading alone never waits.
+    std::optional<platform::FileLock> lock;
+    if (command.mode == Mode::kSet) {
+        lock = files.lock_for_change(file.name);
+        if (!lock) return file_error(file, errno);
+    }
     load(file, files);
     if (file.error != 0 && !(command.mode == Mode::kSet && file.error == ENOENT))
         return file_error(file, file.error);

@@ -10,6 +10,7 @@
 #include "kescfg/cycle.h"
 #include "platform/locale_text.h"
 #include "tests/support/failing_calls.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/rig.h"
 
 namespace kescfg {
@@ -266,6 +267,30 @@ TEST_F(Commands, AFileThatFailsWhileReadIsNeitherUsedNorReplaced) {
     CommandResult set = run({"--set", "PANY=1"});
     EXPECT_EQ(set.status, kFileError);
     EXPECT_EQ(dir.read("KESTRA.CFG"), kClean);
+}
+
+// --set waits while another program changes the file, a new one included, and gives up after
+// the wait; reading never waits.
+TEST_F(Commands, SetWaitsForAnotherWriterAndReadsDoNot) {
+    files.set_lock_wait(50);
+    for (bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "a file" : "no file yet");
+        std::filesystem::remove("KESTRA.CFG");
+        if (exists) dir.write("KESTRA.CFG", kClean);
+        support::HeldLock other(exists ? "KESTRA.CFG" : ".");
+        CommandResult set = run({"--set", "PANY=1"});
+        EXPECT_EQ(set.status, kFileError);
+        EXPECT_EQ(set.err, "kescfg: KESTRA.CFG: another program is changing it\n");
+        EXPECT_EQ(dir.names(),
+                  exists ? std::vector<std::string>{"KESTRA.CFG"} : std::vector<std::string>{});
+        if (exists) {
+            EXPECT_EQ(run({"--get", "PANX"}).out, "8\n");
+            EXPECT_EQ(run({"--list"}).status, kDone);
+        }
+        other.release();
+        EXPECT_EQ(run({"--set", "PANY=1"}).status, kDone);
+        EXPECT_EQ(run({"--get", "PANY"}).out, "1\n");
+    }
 }
 
 TEST(CommandLineRefusal, GivesTheUsageOrTheKeys) {

@@ -38,4 +38,11 @@ bool form_file_name(Editor& ed, std::string_view name);
 // The kind of the configuration just loaded or saved under current_name.
 FileKind file_result(const Editor& ed);
 
+// Keeps the stamp of a file just read or written, in place of the one kept of it before.
+void remember_file(Editor& ed, platform::FileStamp stamp);
+
+// True when a load or SAVE of this run read or wrote the file at the stamp's place and the file
+// is no longer as it was then.
+bool changed_since_seen(const Editor& ed, const platform::FileStamp& now);
+
 }  // namespace kescfg

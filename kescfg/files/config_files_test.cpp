@@ -5,12 +5,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "kescfg/cycle.h"
 #include "tests/support/failing_calls.h"
+#include "tests/support/held_lock.h"
+#include "tests/support/read_file.h"
 #include "tests/support/rig.h"
 #include "tests/support/seen_texts.h"
 
@@ -44,6 +48,8 @@ protected:
         }
         return result;
     }
+    // Blanks row 23, as the menu does when it takes its next function key.
+    void clear_warning_row() { rig.ed.screen.print_at(seen::kWarningRow, 1, "", "", true); }
     // Runs the editor from the start, in the work directory.
     void start(std::vector<std::string_view> args, const Keys& script) {
         rig.ed.menu_pass = 0;
@@ -274,6 +280,109 @@ TEST_F(ConfigFiles, SaveReplacesAFileThatDiffersOnlyInLetterCase) {
     EXPECT_EQ(action(save_config, esc() + keys("kestra") + enter() + keys(" ")), kMainKind);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"kestra.cfg"});
     EXPECT_EQ(dir.read("kestra.cfg"), "DIAG=ON\r\n\x1a");
+}
+
+// SAVE over a file that another program changed or made since the run loaded or saved it says
+// so on row 23, above the overwrite question; over one that is as it was, nothing more is shown.
+TEST_F(ConfigFiles, SaveTellsOfAFileChangedByAnotherProgram) {
+    struct Case {
+        const char* what;
+        bool file_at_start;
+        std::function<void()> change;
+        bool told;
+    };
+    const Case cases[] = {
+        {"no change", true, [] {}, false},
+        {"a value set", true, [&] { dir.write("KESTRA.CFG", "PANX=1\r\n\x1a"); }, true},
+        {"the same bytes written again as a new file", true,
+         [&] {
+             dir.write("NEW.TMP", kMainFile);
+             ::rename("NEW.TMP", "KESTRA.CFG");
+         },
+         true},
+        {"a file made where there was none", false, [&] { dir.write("KESTRA.CFG", ""); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("KESTRA.CFG");
+        if (c.file_at_start) dir.write("KESTRA.CFG", kMainFile);
+        start({}, c.file_at_start ? Keys{} : enter());
+        rig.ed.params = ParamValues{};
+        rig.ed.params[Param::kPany].assign("2");
+        c.change();
+        std::string outside = dir.read("KESTRA.CFG");
+
+        action(save_config, enter());
+        EXPECT_EQ(rig.text(23), c.told ? seen::kChangedFile : "");
+        EXPECT_EQ(rig.text(24), seen::kOverwrite);
+        // Any other key than the space bar keeps the file.
+        EXPECT_EQ(action(save_config, enter() + keys("n")), kNoKey);
+        EXPECT_EQ(rig.text(23), "SAVE ABORTED");
+        EXPECT_EQ(dir.read("KESTRA.CFG"), outside);
+
+        clear_warning_row();
+        EXPECT_EQ(action(save_config, enter() + keys(" ")), kMainKind);
+        EXPECT_EQ(rig.text(23), "");
+        EXPECT_EQ(dir.read("KESTRA.CFG"), "PANY=2\r\n\x1a");
+        // What the run saved is what it knows of the file now.
+        action(save_config, enter());
+        EXPECT_EQ(rig.text(23), "");
+    }
+    // A file loaded, then another one saved: the first is still known as it was loaded.
+    dir.write("KESTRA.CFG", kMainFile);
+    start({}, {});
+    action(save_config, esc() + keys("other") + enter());
+    dir.write("KESTRA.CFG", "PANX=1\r\n\x1a");
+    action(save_config, esc() + keys("kestra") + enter());
+    EXPECT_EQ(rig.text(23), seen::kChangedFile);
+}
+
+// A file that another program changes while the overwrite question is up is asked about again,
+// so that the space bar never replaces a file the user did not see.
+TEST_F(ConfigFiles, SaveAsksAgainAboutAFileChangedWhileTheQuestionIsUp) {
+    // Changes the file as the existence test looks at it, that is after SAVE noted what the
+    // file was and before the question.
+    struct ChangingCalls : platform::FileCalls {
+        int changes = 1;
+        int stat(const char* path, struct stat* st) override {
+            if (changes > 0 && std::string_view(path).ends_with("KESTRA.CFG")) {
+                --changes;
+                std::ofstream("KESTRA.CFG", std::ios::binary) << "PANX=3\r\n\x1a";
+            }
+            return platform::FileCalls::stat(path, st);
+        }
+    } changing;
+    dir.write("KESTRA.CFG", kMainFile);
+    start({}, {});
+    rig.ed.files.use_calls(changing);
+    rig.ed.params[Param::kPany].assign("2");
+    action(save_config, enter() + keys(" "));
+    EXPECT_EQ(rig.text(23), seen::kChangedFile);
+    EXPECT_EQ(rig.text(24), seen::kOverwrite);
+    EXPECT_EQ(dir.read("KESTRA.CFG"), "PANX=3\r\n\x1a");
+    // The space bar answers the question as it stands now.
+    EXPECT_EQ(action(save_config, enter() + keys(" ")), kMainKind);
+    EXPECT_EQ(dir.read("KESTRA.CFG"),
+              "PRINT=C:\\DRV\\PD04.DRV\r\nGRAPH=EGA\r\nPANY=2\r\nMOUSE=5,5\r\n\x1a");
+}
+
+// SAVE waits while another program changes the file; when that takes too long, it fails as a
+// file that does not open, with the reason, and asks for the name again.
+TEST_F(ConfigFiles, SaveWhileAnotherProgramChangesTheFile) {
+    dir.write("KESTRA.CFG", kMainFile);
+    start({}, {});
+    rig.ed.files.set_lock_wait(50);
+    rig.ed.params[Param::kPany].assign("2");
+    support::HeldLock other("KESTRA.CFG");
+    action(save_config, enter() + keys(" "));
+    EXPECT_EQ(rig.text(24), std::string("COULDN'T OPEN FILE, PRESS ENTER: ") + seen::kLockHeld);
+    action(save_config, enter() + keys(" ") + enter());
+    EXPECT_EQ(rig.text(24), kPrompt);
+    EXPECT_EQ(rig.text(25), "KESTRA");
+    EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
+    other.release();
+    EXPECT_EQ(action(save_config, enter() + keys(" ")), kMainKind);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
 }
 
 TEST_F(ConfigFiles, SaveThatCannotCreateAsksAgain) {

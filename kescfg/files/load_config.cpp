@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "kescfg/config/config_name.h"
 #include "kescfg/config/config_text.h"
@@ -11,9 +13,11 @@ namespace kescfg {
 namespace {
 
 // Reads the file of current_name, with ".CFG", into the values. Gives false when the name is
-// too long or the file does not open; then no value changes.
+// too long or the file does not open; then no value changes. What the file was is kept, before
+// it is read, so that a change between the two counts as one that SAVE was not shown.
 bool read_current_file(Editor& ed) {
     if (!form_file_name(ed, ed.current_name.view())) return false;
+    remember_file(ed, ed.files.stamp(ed.edit_buf.view()));
     std::array<char, kConfigTextLimit> text;
     std::optional<std::size_t> size = ed.files.read_text(ed.edit_buf.view(), text);
     if (!size) return false;
@@ -33,6 +37,18 @@ FileKind finish_load(Editor& ed) {
 }
 
 }  // namespace
+
+void remember_file(Editor& ed, platform::FileStamp stamp) {
+    auto same_place = [&](const platform::FileStamp& seen) { return seen.place == stamp.place; };
+    std::erase_if(ed.seen_files, same_place);
+    ed.seen_files.push_back(std::move(stamp));
+}
+
+bool changed_since_seen(const Editor& ed, const platform::FileStamp& now) {
+    return std::any_of(
+        ed.seen_files.begin(), ed.seen_files.end(),
+        [&](const platform::FileStamp& seen) { return seen.place == now.place && seen != now; });
+}
 
 bool form_file_name(Editor& ed, std::string_view name) {
     constexpr std::string_view kExtension = ".CFG";

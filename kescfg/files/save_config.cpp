@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <optional>
+#include <string>
 
 #include "kescfg/config/config_text.h"
 #include "kescfg/files/config_files.h"
@@ -15,17 +16,17 @@ using Outcome = platform::Files::Outcome;
 // Columns a note on row 23 may take; the last stays free, so that the text cannot wrap.
 constexpr std::size_t kNoteMost = 79;
 
-// Writes the values to the file named in edit_buf.
-Outcome write_file(Editor& ed) {
+// Writes the values to the file.
+Outcome write_file(Editor& ed, const std::string& file_name) {
     std::array<char, kConfigTextMost> text;
     std::size_t size = write_config_text(ed.params, text);
-    return ed.files.replace_text(ed.edit_buf.view(), {text.data(), size});
+    return ed.files.replace_text(file_name, {text.data(), size});
 }
 
 // A failure on row 24, with the system's description of the error, and one key press.
 void report(Editor& ed, std::string_view message, int error) {
     ed.screen.print_at(kPromptRow, 1, "", "", true);
-    ed.screen.print_at(kPromptRow, 1, message, std::strerror(error), false);
+    ed.screen.print_at(kPromptRow, 1, message, platform::error_text(error), false);
     wait_key_press(ed);
 }
 
@@ -37,26 +38,52 @@ void note(Editor& ed, std::string_view first, std::string_view second = "") {
     ed.note_on_warning_row = true;
 }
 
+// Asks before an existing file is replaced, telling when another program has changed it since
+// this run read or wrote it, then writes the file under its lock. A file that changes while the
+// question is up is asked about again, so that nothing is replaced unseen. Gives nothing when
+// the user keeps the file.
+std::optional<Outcome> ask_and_write(Editor& ed, const std::string& file_name) {
+    Screen& s = ed.screen;
+    for (;;) {
+        platform::FileStamp asked = ed.files.stamp(file_name);
+        if (ed.files.exists(file_name)) {
+            bool changed = changed_since_seen(ed, asked);
+            if (changed) note(ed, "FILE CHANGED BY ANOTHER PROGRAM SINCE IT WAS LOADED");
+            s.print_at(kPromptRow, 1,
+                       "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key", "",
+                       true);
+            if (wait_key_press(ed) != ' ') {
+                // Row 23, where the menu's prompt does not write over it at once.
+                note(ed, "SAVE ABORTED");
+                return std::nullopt;
+            }
+            if (changed) {
+                s.print_at(kWarningRow, 1, "", "", true);
+                ed.note_on_warning_row = false;
+            }
+        }
+        std::optional<platform::FileLock> lock = ed.files.lock_for_change(file_name);
+        if (!lock) return Outcome{Outcome::kNotCreated, errno};
+        if (ed.files.stamp(file_name) != asked) continue;
+        Outcome outcome = write_file(ed, file_name);
+        if (outcome.stage != Outcome::kNotCreated) remember_file(ed, ed.files.stamp(file_name));
+        return outcome;
+    }
+}
+
 }  // namespace
 
 FileResult save_config(Editor& ed) {
-    Screen& s = ed.screen;
     for (;;) {
         if (FunctionKey key = ask_config_name(ed); key != FunctionKey::kNone) return key;
 
         Outcome outcome{Outcome::kNotCreated, ENAMETOOLONG};
+        std::string file_name;
         if (form_file_name(ed, ed.current_name.view())) {
-            if (ed.files.exists(ed.edit_buf.view())) {
-                s.print_at(kPromptRow, 1,
-                           "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key",
-                           "", true);
-                if (wait_key_press(ed) != ' ') {
-                    // Row 23, where the menu's prompt does not write over it at once.
-                    note(ed, "SAVE ABORTED");
-                    return FunctionKey::kNone;
-                }
-            }
-            outcome = write_file(ed);
+            file_name = ed.edit_buf.view();
+            std::optional<Outcome> written = ask_and_write(ed, file_name);
+            if (!written) return FunctionKey::kNone;
+            outcome = *written;
         }
         switch (outcome.stage) {
             case Outcome::kDone:
@@ -73,8 +100,7 @@ FileResult save_config(Editor& ed) {
                 report(ed, "FILE ERROR, PRESS ENTER: ", outcome.error);
                 break;
             case Outcome::kDamaged:
-                // edit_buf still holds the file name.
-                note(ed, "THE OLD CONTENT COULD NOT BE PUT BACK: CHECK ", ed.edit_buf.view());
+                note(ed, "THE OLD CONTENT COULD NOT BE PUT BACK: CHECK ", file_name);
                 report(ed, "FILE ERROR, PRESS ENTER: ", outcome.error);
                 break;
         }

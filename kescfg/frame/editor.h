@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "kescfg/config/fixed_text.h"
 #include "kescfg/config/param_table.h"
@@ -39,6 +40,9 @@ struct Editor {
     FixedText<79> edit_buf;
     // A message stands on row 23 that the menu clears when it takes the next function key.
     bool note_on_warning_row = false;
+    // Each file that a load or SAVE of this run read or wrote, as it was then: SAVE tells from
+    // them whether another program has changed a file since.
+    std::vector<platform::FileStamp> seen_files;
     PrinterSelectionState printer_selection;
     BomMenuState bom_halves;
 };

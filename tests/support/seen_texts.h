@@ -73,6 +73,9 @@ inline constexpr char kDriverMissing[] =
 inline constexpr char kPromptEntry[] = "Enter the prompt -  floppy disk-based systems only";
 inline constexpr char kOverwrite[] =
     "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key";
+// On row 23 above the overwrite question, when another program changed the file.
+inline constexpr char kChangedFile[] = "FILE CHANGED BY ANOTHER PROGRAM SINCE IT WAS LOADED";
+inline constexpr char kLockHeld[] = "another program is changing it";
 inline constexpr char kNotFound[] = "  FILE NOT FOUND, PRESS ENTER";  // after the file's name
 inline constexpr char kDeviceError[] = "DEVICE ERROR: ENTER Retry, Ignore, Abort";
 inline constexpr char kPrinterList[] = "  PRINTER ADAPTER CONFIGURATION";  // the list's first row
