@@ -261,10 +261,11 @@ public:
         std::shuffle(writers_.begin(), writers_.end(), rng_);
         f.writers += static_cast<long>(writers_.size());
 
-        // The writers to kill, each at its moment after the gate opens.
+        // The writers to kill, the first of the shuffled ones, each at its moment after the
+        // gate opens.
         std::vector<std::pair<Clock::duration, std::size_t>> kills;
-        for (std::size_t i = 0; kind_.kills && i < writers_.size(); ++i) {
-            if (rng_() % 4 != 0 && !(kills.empty() && i + 1 == writers_.size())) continue;
+        std::size_t victims = kind_.kills ? 1 + rng_() % (kWriters / 3) : 0;
+        for (std::size_t i = 0; i < victims; ++i) {
             auto at = std::chrono::duration_cast<Clock::duration>(
                 kill_window_ * std::uniform_real_distribution<double>(0, 1)(rng_));
             kills.emplace_back(at, i);
@@ -399,6 +400,7 @@ TEST(ConcurrentWriters, KeepEveryValueThatAWriterReportedSaved) {
 // ---- The editor saving while scripts write
 
 constexpr std::size_t kBatch = kWriters / 3;  // the scripts of each batch, each its own keys
+constexpr int kRepeatMs = 100;                // how long a space bar is given to end SAVE
 
 struct EditorFigures {
     long saves = 0;    // SAVEs that came to the overwrite question
@@ -407,6 +409,7 @@ struct EditorFigures {
     long busy = 0;     // --sets that gave up with status 3 while another changed the file
     long checked = 0;  // --sets that ended after the editor's save, with their values checked
     long lost = 0;
+    long spaces_again = 0;  // space bars pressed again while the menu was not back
 };
 
 // One run of the editor: KESTRA.CFG loaded and changed by a batch of scripts or not; SAVE, a
@@ -447,9 +450,7 @@ public:
         gate.fork_writers(during, dir_);
         gate.open();
         std::this_thread::sleep_for(pause_);
-        s.send(" ");
-        if (!s.wait_until([&] { return at_menu(s); }, kWaitMs))
-            problem("never came back to the menu after SAVE");
+        if (!overwrite(s, f)) problem("never came back to the menu after SAVE");
         for (std::size_t i = 0; i < during.size(); ++i) {
             reap(during[i], dir_, i, false);
             if (!during[i].ended) ends_after_save_.push_back(&during[i]);
@@ -491,6 +492,19 @@ private:
         if (note != (changed ? kChangedNote : "")) {
             problem("row 23 holds " + testing::PrintToString(note) + " at the overwrite question " +
                     (changed ? "of a changed file" : "of an unchanged one"));
+        }
+        return true;
+    }
+
+    // The space bar at the question, and again while the menu is not back: a file that changed
+    // while the question was up is asked about again, and a space at the menu is dropped.
+    bool overwrite(e2e::PtySession& s, EditorFigures& f) {
+        Clock::time_point end = Clock::now() + std::chrono::milliseconds(kWaitMs);
+        s.send(" ");
+        while (!s.wait_until([&] { return at_menu(s); }, kRepeatMs)) {
+            if (Clock::now() > end) return false;
+            s.send(" ");
+            ++f.spaces_again;
         }
         return true;
     }
@@ -556,7 +570,8 @@ TEST(ConcurrentEditorSave, TellsOfAChangedFileAndKeepsWhatScriptsSaveAfterIt) {
     }
     c.extra = " saves=" + std::to_string(f.saves) + " notes=" + std::to_string(f.notes) +
               " scripts=" + std::to_string(f.scripts) + " busy=" + std::to_string(f.busy) +
-              " checked=" + std::to_string(f.checked) + " lost=" + std::to_string(f.lost);
+              " checked=" + std::to_string(f.checked) + " lost=" + std::to_string(f.lost) +
+              " spaces_again=" + std::to_string(f.spaces_again);
     EXPECT_EQ(f.lost, 0);
     EXPECT_EQ(c.failures, 0);
 }
