@@ -1,12 +1,15 @@
 // Prints the time of loading a configuration file of 4 KiB, 1 MiB and 1 GiB the way load_config
-// reads it, and of saving a full configuration the way save_config writes it, each beside the
-// 4 KiB load. Figures only; nothing here passes or fails.
+// reads it, of loading a file of 1 GiB of CR bytes and then a line, and of saving a full
+// configuration the way save_config writes it, each beside the 4 KiB load. Figures only; nothing
+// here passes or fails.
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -29,7 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLoadRuns = 2001;  // of each file, taken in turns so that all see the same machine
 constexpr int kSaveRuns = 201;   // each one waits for the disk
+constexpr int kCrRuns = 11;      // each one reads the whole file of CR bytes
 constexpr std::size_t kKiB = 1024;
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+// The line after the CR bytes, and the value a load must give.
+constexpr std::string_view kCrLine = "PRINT=C:\\X\\PD04.DRV\r\n";
+constexpr std::string_view kCrPrint = "C:\\X\\PD04.DRV";
 
 // Loading and saving wait for no key; should anything wait, it ends as at Ctrl-Break instead of
 // hanging.
@@ -73,6 +81,29 @@ bool make_file(const std::string& path, std::string_view lines, std::size_t size
     bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
               ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+// Writes a file of size CR bytes and then the line, on disk: CR bytes cannot be a hole.
+bool make_cr_file(const std::string& path, std::uint64_t size, std::string_view line) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::string piece(kKiB * kKiB, '\r');
+    bool ok = true;
+    for (std::uint64_t left = size; left > 0 && ok;) {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        ok = ::write(fd, piece.data(), n) == static_cast<ssize_t>(n);
+        left -= n;
+    }
+    ok = ok && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return ::close(fd) == 0 && ok;
+}
+
+// 1 GiB of CR bytes when the folder has room for it and 1 GiB more, else a quarter of the room.
+std::uint64_t cr_file_size(const std::string& dir) {
+    struct statvfs fs;
+    if (::statvfs(dir.c_str(), &fs) != 0) return 0;
+    std::uint64_t room = std::uint64_t{fs.f_bavail} * fs.f_frsize;
+    return room >= 2 * kGiB ? kGiB : room / 4;
 }
 
 }  // namespace
@@ -147,6 +178,22 @@ int main() {
             },
             ok));
     }
+    std::string cr_path = (dir / "CR.CFG").string();
+    std::uint64_t cr_size = cr_file_size(dir);
+    ok = ok && cr_size > 0 && make_cr_file(cr_path, cr_size, kCrLine);
+    std::vector<double> cr_us;
+    for (int run = 0; run < kCrRuns && ok; ++run) {
+        cr_us.push_back(timed_us(
+            [&] {
+                std::array<char, kescfg::kConfigTextLimit> text;
+                std::optional<std::size_t> size = files.read_text(cr_path, text);
+                if (!size) return false;
+                kescfg::read_config_text({text.data(), *size}, values);
+                return values.get(kescfg::Param::kPrint) == kCrPrint;
+            },
+            ok));
+    }
+
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     if (!ok) {
@@ -164,6 +211,13 @@ int main() {
         double m = median(load.us);
         std::printf("%-40s %12.2f %10.2f   (%d runs)\n", load.label, m, m / base, kLoadRuns);
     }
+    if (cr_size != kGiB)
+        std::printf("Not room for 1 GiB of CR bytes in %s: the file holds fewer.\n",
+                    dir.parent_path().c_str());
+    double cr = median(cr_us);
+    std::string cr_label = "load " + std::to_string(cr_size >> 20) + " MiB of CR, then a line";
+    std::printf("%-40s %12.2f %10.2f   (%d runs, %.2f ns a byte)\n", cr_label.c_str(), cr,
+                cr / base, kCrRuns, cr * 1000 / static_cast<double>(cr_size));
     double save = median(save_us);
     std::string label = "save full configuration (" + std::to_string(written_size) + " chars)";
     std::printf("%-40s %12.2f %10.2f   (%d runs)\n", label.c_str(), save, save / base, kSaveRuns);

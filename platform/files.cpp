@@ -275,13 +275,12 @@ std::optional<std::size_t> Files::read_text(std::string_view name, std::span<cha
 
     TextModeReader reader(out, notes);
     char chunk[4096];
-    std::size_t left = out.size() + kReadTextSlack;
-    while (!reader.ended() && left > 0) {
-        std::size_t want = std::min(sizeof chunk, left);
-        ssize_t n = attempt([&] { return calls_->read(file.fd, chunk, want); });
+    // Only a regular file opens for reading, so a read that goes on through CR bytes ends with
+    // the file.
+    while (!reader.ended()) {
+        ssize_t n = attempt([&] { return calls_->read(file.fd, chunk, sizeof chunk); });
         if (n < 0 && read_error != nullptr) *read_error = errno;
         if (n <= 0) break;
-        left -= static_cast<std::size_t>(n);
         reader.feed({chunk, static_cast<std::size_t>(n)});
     }
     return reader.size();

@@ -50,11 +50,6 @@ public:
 // is missing, or cannot be written at all.
 bool is_device_error(int error);
 
-// read_text reads at most this many bytes of a file besides room for the text it keeps, whatever
-// came of them, so that a file of nothing but CR bytes, or one that never ends, costs no more
-// than any other. A real configuration holds a few CR bytes per line, far below this.
-inline constexpr std::size_t kReadTextSlack = std::size_t{1} << 20;
-
 // The errno of a change that found the file's lock held by another program for the whole wait.
 inline constexpr int kLockHeld = EWOULDBLOCK;
 
@@ -114,11 +109,12 @@ public:
     // critical-error handler, which may retry once the folder is there.
     void use_drives(DriveMap drives) { drives_ = std::move(drives); }
 
-    // Opens a file for reading in text mode and reads at most out.size() characters of its text
-    // from at most out.size() + kReadTextSlack bytes of the file; a read error ends the text like
-    // the end of the file. Gives the number of characters read, or nothing, with errno set, when
-    // the file does not open. With notes, reads on past the text as far as the notes need;
-    // read_error, when given, gets the errno of a read that failed, or 0.
+    // Opens a file for reading in text mode and reads at most out.size() characters of its text:
+    // the CR bytes dropped count for nothing, so the read stops only once the text fills out, at
+    // a Ctrl-Z or at the end of the file; a read error ends the text like the end of the file.
+    // Gives the number of characters read, or nothing, with errno set, when the file does not
+    // open. With notes, reads on past the text as far as the notes need; read_error, when
+    // given, gets the errno of a read that failed, or 0.
     std::optional<std::size_t> read_text(std::string_view name, std::span<char> out,
                                          TextModeNotes* notes = nullptr, int* read_error = nullptr);
 

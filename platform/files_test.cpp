@@ -396,14 +396,46 @@ TEST_F(FilesTest, ReadTextReadsOnlyAsMuchOfTheFileAsItKeeps) {
     }
 }
 
-// A file of nothing but CR bytes gives no text, and is read no further than the byte budget.
-TEST_F(FilesTest, ReadTextStopsAfterItsByteBudget) {
-    dir.write("CR.CFG", std::string(3u << 20, '\r') + "PRINT=X\n");
-    CountingCalls calls;
-    files.use_calls(calls);
-    std::vector<char> text(4096);
-    EXPECT_EQ(files.read_text("CR.CFG", text), 0u);
-    EXPECT_EQ(calls.bytes, 4096 + kReadTextSlack);
+// CR bytes count for nothing, however many stand before the text: the read goes on through them,
+// to the file's end when no text fills the buffer, and reads each byte once.
+TEST_F(FilesTest, ReadTextReadsThroughAnyRunOfCrBytes) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string text;
+        std::vector<std::size_t> cr_lines;
+    };
+    const std::string crs(2u << 20, '\r');
+    const Case cases[] = {
+        {"a line after 2 MiB of CR bytes",
+         crs + "PRINT=C:\\X\\PD04.DRV",
+         "PRINT=C:\\X\\PD04.DRV",
+         {1}},
+        {"lines around 2 MiB of CR bytes",
+         "PRINT=X\r\n" + crs + "GRAPH=Y\r\n",
+         "PRINT=X\nGRAPH=Y\n",
+         {2}},
+        {"nothing but CR bytes", crs + crs, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("CR.CFG", c.bytes);
+        for (bool noted : {false, true}) {
+            SCOPED_TRACE(noted ? "with notes" : "without notes");
+            CountingCalls calls;
+            files.use_calls(calls);
+            TextModeNotes notes;
+            std::vector<char> text(4096);
+            std::optional<std::size_t> size =
+                files.read_text("CR.CFG", text, noted ? &notes : nullptr);
+            ASSERT_TRUE(size.has_value());
+            EXPECT_EQ(std::string(text.data(), *size), c.text);
+            EXPECT_EQ(calls.bytes, c.bytes.size());
+            if (noted) {
+                EXPECT_EQ(notes.cr_lines, c.cr_lines);
+            }
+        }
+    }
 }
 
 TEST_F(FilesTest, ReadErrorEndsTheText) {

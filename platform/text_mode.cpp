@@ -26,7 +26,11 @@ bool TextModeReader::feed(std::string_view bytes) {
                 continue;
             case kPastText:
                 if (c == '\r') continue;
-                if (c != kCtrlZ) notes_->cut_line = line_;
+                if (c == kCtrlZ) {
+                    phase_ = kPastCtrlZ;
+                    continue;
+                }
+                notes_->cut_line = line_;
                 phase_ = kDone;
                 continue;
             case kPastCtrlZ:

@@ -22,7 +22,9 @@ struct TextModeNotes {
 
 // Collects the text of a file into a fixed buffer, fed with the file's bytes piece by piece.
 // The text ends at a Ctrl-Z or when the buffer is full, so a reader never needs more of the
-// file than that; one that takes notes reads on until it knows whether anything follows.
+// file than that. One that takes notes reads on until it knows whether anything follows: a
+// character past the full buffer, or any byte after a Ctrl-Z, be it the one that ended the text
+// or the first past the full buffer.
 class TextModeReader {
 public:
     explicit TextModeReader(std::span<char> out, TextModeNotes* notes = nullptr)
@@ -39,7 +41,7 @@ public:
 private:
     enum Phase {
         kText,       // collecting the text
-        kPastText,   // the buffer is full: looking for a character that was cut off
+        kPastText,   // the buffer is full: looking for a character cut off, or a Ctrl-Z
         kPastCtrlZ,  // the text ended at a Ctrl-Z: looking for any byte after it
         kDone,
     };

@@ -57,7 +57,16 @@ TEST(TextModeNotes, SayWhatTextModeLeftOut) {
          0},
         {"a Ctrl-Z at the very end", "A\nB\n\x1a", 100, {}, 0, 0},
         {"cut at the buffer's end", "ABCD\nEF", 6, {}, 0, 2},
-        {"nothing but CR and Ctrl-Z past it", "ABCD\nE\r\x1aXYZ", 6, {}, 0, 0},
+        {"nothing but CR and a last Ctrl-Z past it", "ABCD\nE\r\x1a", 6, {}, 0, 0},
+        {"text after a Ctrl-Z past a full buffer", "ABCD\nE\r\x1aXYZ", 6, {}, 2, 0},
+        {"text after a Ctrl-Z right after a full buffer", "ABCD\nE\x1aX", 6, {}, 2, 0},
+        // The 4096th character is the last of 4089 line feeds after the first line.
+        {"text after a Ctrl-Z right after 4096 characters",
+         "PANX=1\r\n" + std::string(4089, '\n') + "\x1aPRINT=SECRET",
+         4096,
+         {},
+         4091,
+         0},
         {"a full buffer and the end of the file", "ABCDEF", 6, {}, 0, 0},
     };
     for (const Case& c : cases) {

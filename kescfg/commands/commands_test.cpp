@@ -186,6 +186,39 @@ TEST_F(Commands, SetRefusesToLoseLinesUnlessForced) {
     EXPECT_EQ(dir.read("KESTRA.CFG"), "PANX=1\r\nPANY=3\r\n\x1a");
 }
 
+// The Ctrl-Z stands right after the 4096th character: what follows it is text a save would lose.
+TEST_F(Commands, TextAfterACtrlZAfterAFullTextIsReportedAndKept) {
+    const std::string file = "PANX=1\r\n" + std::string(4089, '\n') + "\x1aPRINT=SECRET";
+    const std::string lost =
+        "KESTRA.CFG:4091: text after the byte 26 (Ctrl-Z), which ends what a load reads\n";
+    dir.write("KESTRA.CFG", file);
+    CommandResult checked = run({"--check"});
+    EXPECT_EQ(checked.status, kRefused);
+    EXPECT_EQ(checked.out, lost);
+
+    CommandResult refused = run({"--set", "PANY=2"});
+    EXPECT_EQ(refused.status, kRefused);
+    EXPECT_EQ(refused.err,
+              "kescfg: KESTRA.CFG: a save would lose what a load does not take (--force saves "
+              "anyway):\n" +
+                  lost + "kescfg: nothing written\n");
+    EXPECT_EQ(dir.read("KESTRA.CFG"), file);
+}
+
+TEST_F(Commands, ALineAfterMegabytesOfCrBytesIsReadAndSavedAgain) {
+    dir.write("KESTRA.CFG", std::string(2u << 20, '\r') + "PRINT=C:\\X\\PD04.DRV");
+    CommandResult got = run({"--get", "PRINT"});
+    EXPECT_EQ(got.status, kDone);
+    EXPECT_EQ(got.out, "C:\\X\\PD04.DRV\n");
+    EXPECT_EQ(run({"--check"}).out,
+              "KESTRA.CFG:1: a CR byte inside the line, which a load drops\n"
+              "KESTRA.CFG:1: PRINT: the driver file C:\\X\\PD04.DRV is not found\n");
+
+    CommandResult forced = run({"--set", "--force", "PANX=1"});
+    EXPECT_EQ(forced.status, kDone);
+    EXPECT_EQ(dir.read("KESTRA.CFG"), "PRINT=C:\\X\\PD04.DRV\r\nPANX=1\r\n\x1a");
+}
+
 TEST_F(Commands, SetWritesTheFileThatTheScreensSave) {
     std::string by_screens;
     {

@@ -1,6 +1,7 @@
 // Hostile configuration files through the editor's own automatic load (auto_load_config on the real
-// Files): huge, endless, repeated and random files must load from a bounded count of bytes read,
-// with every value within its buffer and as the reader's rules give it.
+// Files): huge, endless, repeated and random files must load with every value within its buffer
+// and as the reader's rules give it, reading no more of the file than its text needs: about two
+// buffers' worth once the text fills the buffer, and a file of CR bytes once to its end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -35,8 +36,6 @@ using Values = std::array<std::string, kParamCount>;
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
-// The most bytes one load may read: room for the text and read_text's slack.
-constexpr std::uint64_t kLoadBytesMost = kConfigTextLimit + platform::kReadTextSlack;
 // What a load may read of a file whose text fills the buffer with few CR bytes on the way.
 constexpr std::uint64_t kTextFills = 2 * kConfigTextLimit;
 // A pretended file that never ends stops here all the same, so that a reader without a limit
@@ -45,11 +44,13 @@ constexpr std::uint64_t kGiveUp = 2 * kGiB;
 constexpr std::uint64_t kEndless = ~std::uint64_t{0};
 
 // The file calls of a load, counting the bytes read. When pretending, reads give a made-up
-// content in place of the file's bytes on disk: a head, then one byte repeated up to a size.
+// content in place of the file's bytes on disk: a head, then one byte repeated, then a tail that
+// ends at a size.
 struct SourceCalls : platform::FileCalls {
     bool pretend = false;
     std::string head;
     char fill = 0;
+    std::string tail;
     std::uint64_t size = 0;
 
     std::uint64_t bytes = 0;  // read since the last open
@@ -66,9 +67,13 @@ struct SourceCalls : platform::FileCalls {
     }
     ssize_t make_up(char* buf, std::size_t n) {
         std::uint64_t end = std::min(size, kGiveUp);
+        std::uint64_t tail_at = size - tail.size();
         std::size_t k = 0;
-        for (; k < n && offset < end; ++k, ++offset)
-            buf[k] = offset < head.size() ? head[offset] : fill;
+        for (; k < n && offset < end; ++k, ++offset) {
+            buf[k] = offset < head.size() ? head[offset]
+                     : offset < tail_at   ? fill
+                                          : tail[offset - tail_at];
+        }
         return static_cast<ssize_t>(k);
     }
 };
@@ -145,27 +150,29 @@ TEST(HostileFiles, HugeAndEndlessFilesLoadFromBoundedReads) {
     auto on_disk = [](std::string bytes) {
         return [bytes](SourceCalls&) { write_file("KESTRA.CFG", bytes); };
     };
-    auto pretended = [](std::string head, char fill, std::uint64_t size) {
-        return [head, fill, size](SourceCalls& s) {
+    auto pretended = [](std::string head, char fill, std::uint64_t size, std::string tail = "") {
+        return [head, fill, size, tail](SourceCalls& s) {
             write_file("KESTRA.CFG", "");
             s.pretend = true;
             s.head = head;
             s.fill = fill;
+            s.tail = tail;
             s.size = size;
         };
     };
     const std::string crs(3 * kMiB, '\r');
+    const std::string lines_around_crs = "PRINT=X\r\n" + crs + "GRAPH=Y\r\n";
+    // CR bytes count for nothing: a file of them is read to its end, and lines after them count.
+    // A regular file always ends, so there is no endless one of them.
     const Case cases[] = {
         {"nul_sparse_1g", sparse("", kGiB), kTextFills, {}},
         {"line_then_nul_sparse_1g", sparse("PRINT=X\r\n", kGiB), kTextFills,
          only({{Param::kPrint, "X"}})},
-        {"cr_disk_3m", on_disk(crs), kLoadBytesMost, {}},
-        // The lines after the slack are not read.
-        {"lines_around_cr_disk_3m", on_disk("PRINT=X\r\n" + crs + "GRAPH=Y\r\n"), kLoadBytesMost,
-         only({{Param::kPrint, "X"}})},
-        {"cr_pretend_1g", pretended("", '\r', kGiB), kLoadBytesMost, {}},
-        {"cr_endless", pretended("MOUSE=5,5\r\n", '\r', kEndless), kLoadBytesMost,
-         only({{Param::kMouse, "5,5"}})},
+        {"cr_disk_3m", on_disk(crs), crs.size(), {}},
+        {"lines_around_cr_disk_3m", on_disk(lines_around_crs), lines_around_crs.size(),
+         only({{Param::kPrint, "X"}, {Param::kGraph, "Y"}})},
+        {"lines_around_cr_pretend_1g", pretended("MOUSE=5,5\r\n", '\r', kGiB, "PRINT=X\r\n"), kGiB,
+         only({{Param::kMouse, "5,5"}, {Param::kPrint, "X"}})},
         {"lf_endless", pretended("", '\n', kEndless), kTextFills, {}},
         {"a_endless", pretended("", 'A', kEndless), kTextFills, {}},
         {"print_then_a_endless", pretended("PRINT=", 'A', kEndless), kTextFills,
@@ -289,20 +296,20 @@ TEST(HostileFiles, RepeatedKeysGiveTheFirstLineThatCounts) {
         // The file must mean what the case says: the lines that give values within the text.
         ASSERT_LE(k.text_before, kConfigTextLimit) << k.what;
         write_file("KESTRA.CFG", k.bytes);
-        if (std::optional<std::string> fault = e.load_fault(kLoadBytesMost, k.values)) {
+        if (std::optional<std::string> fault = e.load_fault(kTextFills, k.values)) {
             ++c.failures;
             ADD_FAILURE() << k.what << ": " << *fault;
         }
     }
 }
 
-// The values that the reader's rules give for a file's bytes: of at most kLoadBytesMost bytes,
-// CR bytes dropped, the text ended by a Ctrl-Z or at kConfigTextLimit characters, and searched
-// up to a NUL; for each key the first line that begins with it gives the rest of that line, cut
-// to the longest value.
+// The values that the reader's rules give for a file's bytes: CR bytes dropped wherever they
+// stand, the text ended by a Ctrl-Z or at kConfigTextLimit characters, and searched up to a NUL;
+// for each key the first line that begins with it gives the rest of that line, cut to the longest
+// value.
 Values rule_values(std::string_view bytes) {
     std::string text;
-    for (char b : bytes.substr(0, kLoadBytesMost)) {
+    for (char b : bytes) {
         if (b == '\r') continue;
         if (b == platform::kCtrlZ || text.size() == kConfigTextLimit) break;
         text += b;
@@ -374,9 +381,8 @@ std::string random_file(std::mt19937_64& rng) {
     std::size_t count = below(10) == 0 ? 400 + below(2600) : below(400);
     std::string bytes;
     for (std::size_t n = 0; n < count; ++n) bytes += pieces[pick(rng)].make();
-    // Now and then a run of CR bytes that reaches past what a load reads.
-    if (below(200) == 0)
-        bytes.insert(below(bytes.size() + 1), platform::kReadTextSlack + below(8192), '\r');
+    // Now and then a run of CR bytes hundreds of times as long as the text a load keeps.
+    if (below(200) == 0) bytes.insert(below(bytes.size() + 1), kMiB + below(8192), '\r');
     return bytes;
 }
 
@@ -394,8 +400,7 @@ TEST(HostileFiles, RandomFilesLoadByTheRulesAndSaveBackTheSame) {
         Values values = rule_values(bytes);
 
         write_file("KESTRA.CFG", bytes);
-        std::optional<std::string> fault =
-            e.load_fault(std::min<std::uint64_t>(bytes.size(), kLoadBytesMost), values);
+        std::optional<std::string> fault = e.load_fault(bytes.size(), values);
         if (!fault) {
             std::array<char, kConfigTextMost> text;
             std::string saved =
