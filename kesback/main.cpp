@@ -42,11 +42,13 @@ constexpr char kVersion[] = "kesback (kestra-setup) " KES_VERSION
 
 // Runs one command and says on standard error why it could not be started, naming the
 // interpreter or, where there is none, the program.
-int run(const std::optional<std::string>& interpreter, const kesback::Command& command,
-        platform::Charset charset) {
+int run(const std::optional<std::string>& interpreter, const kesback::Command& command) {
     platform::CommandResult r = interpreter ? platform::run_command(*interpreter, command.text)
                                             : platform::run_program(command.words);
     if (r.start_error != 0) {
+        // The message shows what comes from outside for the locale's character set, which is
+        // read only here, so that a run without a message costs nothing for it.
+        const platform::Charset charset = platform::Charset::from_locale();
         const std::string& what = interpreter ? *interpreter : command.words[0];
         std::fprintf(stderr, "kesback: %s: %s\n", platform::escape_controls(what, charset).c_str(),
                      platform::escape_controls(std::strerror(r.start_error), charset).c_str());
@@ -70,8 +72,6 @@ int main(int argc, char** argv) {
         std::fputs("usage: kesback DRAWING [OPTION]...\n", stderr);
         return kFailed;
     }
-    // The messages show what comes from outside for the locale's character set.
-    const platform::Charset charset = platform::Charset::from_locale();
     std::string_view name = argv[1];
     std::vector<std::string_view> words(argv + 2, argv + argc);
     kesback::Options options = kesback::read_options(words);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // A kespass that fails is reported and back still runs: the status is back's alone.
     int code = kFailed;
     for (const kesback::Command& command : kesback::commands_for(name, options)) {
-        code = run(interpreter, command, charset);
+        code = run(interpreter, command);
     }
     return code & 0xFF;
 }
