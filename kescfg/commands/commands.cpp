@@ -21,8 +21,9 @@ constexpr std::size_t kFileNameMost = 79;
 
 // A configuration file as a load sees it.
 struct LoadedFile {
-    std::string name;  // the configuration name and ".CFG"
-    int error = 0;     // errno of a file that did not open; ENOENT for one that is not there
+    std::string name;   // the configuration name and ".CFG"
+    std::string shown;  // the name as messages show it
+    int error = 0;      // errno of a file that did not open; ENOENT for one that is not there
     ParamValues values;
     TextReport report;
     platform::TextModeNotes notes;
@@ -93,8 +94,8 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
                        platform::Charset charset) {
     std::string text;
     for (const Finding& f : found) {
-        text += platform::escape_controls(file.name, charset) + ":" + std::to_string(f.line) +
-                ": " + platform::to_locale_text(f.text, charset) + "\n";
+        text += file.shown + ":" + std::to_string(f.line) + ": " +
+                platform::to_locale_text(f.text, charset) + "\n";
     }
     return text;
 }
@@ -102,7 +103,7 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
 CommandResult file_error(const LoadedFile& file, int error, platform::Charset charset,
                          std::string_view more = "") {
     return {kFileError, "",
-            "kescfg: " + platform::escape_controls(file.name, charset) + ": " +
+            "kescfg: " + file.shown + ": " +
                 platform::escape_controls(platform::error_text(error), charset) +
                 std::string(more) + "\n"};
 }
@@ -155,7 +156,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
     }
     std::vector<Finding> lost = losses(file);
     if (!lost.empty() && !command.force) {
-        result.err += "kescfg: " + platform::escape_controls(file.name, charset) +
+        result.err += "kescfg: " + file.shown +
                       ": a save would lose what a load does not take (--force saves anyway):\n" +
                       file_lines(file, lost, charset);
     }
@@ -183,8 +184,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
             return file_error(file, outcome.error, charset,
                               "; the old content could not be put back: check the file");
     }
-    if (file.error == ENOENT)
-        result.err += "kescfg: created " + platform::escape_controls(file.name, charset) + "\n";
+    if (file.error == ENOENT) result.err += "kescfg: created " + file.shown + "\n";
     for (const Assignment& a : command.assignments) {
         std::string_view value = values.get(a.param);
         if (value.empty()) continue;
@@ -216,6 +216,7 @@ CommandResult run_command(const Command& command, platform::Files& files,
     LoadedFile file;
     file.name = without_cfg_extension(command.name.value_or("KESTRA"));
     file.name += kExtension;
+    file.shown = platform::escape_controls(file.name, charset);
     if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG, charset);
     // A change holds the file's lock from its read to the end of its write, so that the --sets
     // of several scripts follow one another and none saves over values it did not read.
