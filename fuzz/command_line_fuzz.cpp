@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz/fuzz_charset.h"
 #include "kescfg/commands/commands.h"
 #include "tests/support/terminal_controls.h"
 
@@ -81,10 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    constexpr platform::Charset::Kind kKinds[] = {platform::Charset::Kind::kOther,
-                                                  platform::Charset::Kind::kUtf8,
-                                                  platform::Charset::Kind::kAscii};
-    const platform::Charset charset(kKinds[data[0] % 3]);
+    const platform::Charset charset = charset_of(data[0]);
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::vector<std::string_view> args;
     while (!rest.empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_charset.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 
@@ -106,10 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    constexpr platform::Charset::Kind kKinds[] = {platform::Charset::Kind::kOther,
-                                                  platform::Charset::Kind::kUtf8,
-                                                  platform::Charset::Kind::kAscii};
-    const platform::Charset charset(kKinds[data[0] % 3]);
+    const platform::Charset charset = charset_of(data[0]);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     CountingSource source(bytes);
