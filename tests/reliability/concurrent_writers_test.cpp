@@ -376,12 +376,33 @@ Clock::duration lone_set_time(const std::string& example) {
     return took[took.size() / 2];
 }
 
+// How long all the writers of a round take, from the gate to the end of the last, when none is
+// killed: the median of a few.
+Clock::duration round_time(const std::string& example) {
+    std::vector<Clock::duration> took;
+    for (int i = 0; i < 3; ++i) {
+        Scratch dir;
+        dir.write_target(example);
+        std::vector<Writer> all;
+        std::mt19937_64 rng(static_cast<std::uint64_t>(i));
+        for (std::size_t k = 0; k < kWriters; ++k)
+            all.push_back({kKeys[k], value_for(kKeys[k], "TIMED " + std::to_string(k), rng)});
+        Clock::time_point start = Clock::now();
+        run_writers(all, dir);
+        took.push_back(Clock::now() - start);
+        for (const Writer& w : all) EXPECT_TRUE(w.exited(0)) << w.described();
+    }
+    std::sort(took.begin(), took.end());
+    return took[took.size() / 2];
+}
+
 TEST(ConcurrentWriters, KeepEveryValueThatAWriterReportedSaved) {
     Campaign c("concurrent_writers", 18);
     const std::string example = example_config();
     ASSERT_TRUE(whole_save(example)) << "the example is not as a save writes it";
-    // Kills come at random moments of the time that half the writers take one after the other.
-    Clock::duration kill_window = lone_set_time(example) * (kWriters / 2);
+    // Kills come at random moments of the time that a round without kills takes, so that most
+    // of them find their writer still at work, waiting for the lock or saving.
+    Clock::duration kill_window = round_time(example);
     WriterFigures f;
     for (long i = 0; i < c.trials(); ++i) {
         std::uint64_t seed = c.seed() + static_cast<std::uint64_t>(i);
