@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
             return *status;
     }
     // Known before any message, which shows what comes from outside for the locale's character
-    // set; the terminal later reads the same locale.
+    // set, and given to the terminal.
     const platform::Charset charset = platform::Charset::from_locale();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     std::optional<kescfg::ParsedCommand> command = kescfg::parse_command_line(args, charset);
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     platform::ProgramEnd end{1, 0};
     try {
         platform::Video video;
-        platform::Terminal terminal(video);
+        platform::Terminal terminal(video, charset);
         platform::Dos dos(video, terminal);
         kescfg::Editor ed(video, dos);
         ed.files.use_drives(std::move(drives.map));

@@ -170,9 +170,9 @@ std::string Terminal::unusable_reason() {
     return {};
 }
 
-Terminal::Terminal(Video& video)
+Terminal::Terminal(Video& video, Charset charset)
     : video_(video),
-      charset_(Charset::from_locale()),
+      charset_(charset),
       writer_(charset_, erase_fills_background()),
       cursor_colour_(takes_cursor_colour(std::getenv("TERM"))) {
     if (g_wake[0] < 0 && pipe(g_wake) == 0) {

@@ -21,8 +21,9 @@ public:
     // when it can.
     static std::string unusable_reason();
 
-    // Puts the terminal into raw mode and installs the signal handlers.
-    explicit Terminal(Video& video);
+    // Puts the terminal into raw mode and installs the signal handlers. The charset is the
+    // locale's, which the program has read already (Charset::from_locale).
+    Terminal(Video& video, Charset charset);
     // Restores the terminal as it was found, with a blank screen and the cursor top left, and
     // its own settings given back.
     ~Terminal();
