@@ -108,6 +108,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const platform::Charset charset = charset_of(data[0]);
+    // As in a multiplexer, or not.
+    const platform::EscLetter esc_letter =
+        (data[0] / 3) % 2 == 0 ? platform::EscLetter::kAlt : platform::EscLetter::kEscThenLetter;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     CountingSource source(bytes);
@@ -116,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(++calls <= bytes.size());  // every call takes a byte at least
         std::size_t before = source.taken();
         std::string control_string;
-        DecodedKey key = platform::decode_key(source, charset, 0, &control_string);
+        DecodedKey key = platform::decode_key(source, charset, 0, &control_string, esc_letter);
         check_key(key);
         check(source.taken() > before);
         // A control string's content is kept within its bound and came from the bytes taken.

@@ -396,14 +396,22 @@ DecodedKey read_control_string(ByteSource& source, int introducer, std::string* 
     return no_action();
 }
 
+// ESC and a letter that stand for no sequence: Alt with the letter, or the Esc key with the
+// letter put back to be the next key.
+DecodedKey esc_with_letter(ByteSource& source, int letter, EscLetter esc_letter) {
+    if (esc_letter == EscLetter::kAlt) return extended(alt_letter_code(letter));
+    source.unget(letter);
+    return character(kEsc);
+}
+
 // ESC has been read.
-DecodedKey decode_escape(ByteSource& source, std::string* control_string) {
+DecodedKey decode_escape(ByteSource& source, std::string* control_string, EscLetter esc_letter) {
     int next = source.get(kEscTimeoutMs);
     if (next < 0) return character(kEsc);
-    // O, P and X start sequences; alone, they are Alt with the (shifted) letter.
+    // O, P and X start sequences; alone, they are the (shifted) letter after ESC.
     if (next == 'O' || next == 'P' || next == 'X') {
         int after = source.get(kEscTimeoutMs);
-        if (after < 0) return extended(alt_letter_code(next));
+        if (after < 0) return esc_with_letter(source, next, esc_letter);
         source.unget(after);
     }
     switch (next) {
@@ -423,7 +431,7 @@ DecodedKey decode_escape(ByteSource& source, std::string* control_string) {
     for (const DigitKey& row : kDigitKeys) {
         if (row.digit == next) return extended(pc_code(row.key, kPlain));
     }
-    if (is_letter(next)) return extended(alt_letter_code(next));
+    if (is_letter(next)) return esc_with_letter(source, next, esc_letter);
     source.unget(next);
     return character(kEsc);
 }
@@ -510,11 +518,11 @@ std::optional<char32_t> read_character(ByteSource& source, Charset charset, int 
 }
 
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
-                      std::string* control_string) {
+                      std::string* control_string, EscLetter esc_letter) {
     if (control_string != nullptr) control_string->clear();
     int byte = source.get(first_timeout_ms);
     if (byte < 0) return {};
-    if (byte == kEsc) return decode_escape(source, control_string);
+    if (byte == kEsc) return decode_escape(source, control_string, esc_letter);
     if (byte == 0) return extended(kCtrlAtScan);
     if (byte == 127) return character(8);  // Backspace, as terminals that send DEL for it
     if (byte < 0x80) return character(byte);

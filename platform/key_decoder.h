@@ -38,6 +38,13 @@ struct DecodedKey {
 // between the bytes of one sequence.
 inline constexpr int kEscTimeoutMs = 25;
 
+// What ESC and a letter that arrive together stand for. A terminal sends them for Alt and the
+// letter; a multiplexer (tmux, GNU screen) sends them as well for Esc typed shortly before the
+// letter, which it holds back for its escape time and then sends with the letter as one Meta key.
+// Alt and a letter does nothing in the programs, so inside a multiplexer they are the Esc key and
+// the letter. ESC and a digit stays Alt and the digit, the alias of a function key.
+enum class EscLetter { kAlt, kEscThenLetter };
+
 // The most of a control string's content that decode_key keeps.
 inline constexpr std::size_t kMaxControlString = 64;
 
@@ -49,7 +56,8 @@ inline constexpr std::size_t kMaxControlString = 64;
 // the introducer (']' for OSC) and the bytes up to the terminator, cut after
 // kMaxControlString of them. control_string is emptied for every other key.
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1,
-                      std::string* control_string = nullptr);
+                      std::string* control_string = nullptr,
+                      EscLetter esc_letter = EscLetter::kAlt);
 
 // One character of the charset whose first byte, 128 or above, has been read: its Unicode
 // character, or nothing when the bytes make none (under kAscii, never one). A byte that breaks

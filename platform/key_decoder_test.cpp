@@ -298,6 +298,36 @@ TEST(KeyDecoder, EscLetterIsAltLetter) {
         kUtf8);
 }
 
+// Inside a multiplexer ESC and a letter are the Esc key, then the letter as typed; sequences and
+// the digit aliases read as everywhere.
+TEST(KeyDecoder, InAMultiplexerEscLetterIsEscThenTheLetter) {
+    struct Case {
+        std::string_view bytes;
+        std::vector<DecodedKey> keys;
+    };
+    const Case cases[] = {
+        {"\033other", {ch(27), ch('o'), ch('t'), ch('h'), ch('e'), ch('r')}},
+        {"\033Q", {ch(27), ch('Q')}},
+        {"\033O", {ch(27), ch('O')}},
+        {"\033P", {ch(27), ch('P')}},
+        {"\033X", {ch(27), ch('X')}},
+        {"\0331", {ext(59)}},
+        {"\0330", {ext(68)}},
+        {"\033OP", {ext(59)}},
+        {"\033[A", {ext(72)}},
+        {"\033]11;rgb:0/0/0\a", {kNone}},
+        {"\033\033", {ch(27), ch(27)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        StringSource source(c.bytes);
+        for (const DecodedKey& key : c.keys) {
+            EXPECT_EQ(decode_key(source, kUtf8, -1, nullptr, EscLetter::kEscThenLetter), key);
+        }
+        EXPECT_TRUE(source.at_end());
+    }
+}
+
 TEST(KeyDecoder, UnknownSequencesAreReadToTheirEnd) {
     check_single_keys(
         {

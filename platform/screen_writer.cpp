@@ -158,10 +158,22 @@ std::string ScreenWriter::update(const Video& video) {
         out += "\x1b[" + sgr_for(kNormalAttr) + "m\x1b[H\x1b[2J";
         shown_.fill(Cell{});
         painted_.fill(erase_fills_background_);
+        erased_.fill(erase_fills_background_);
         attr_ = kNormalAttr;
         row_ = 0;
         col_ = 0;
         known_ = true;
+    }
+
+    // A block cursor takes the foreground of the cell it stands on, and some terminals
+    // (alacritty) leave an erased cell in their own foreground, black in a light profile, whatever
+    // colour the cursor was given: the erased cells of the cursor's row are written before it
+    // shows there.
+    if (video.cursor_visible()) {
+        for (int c = 0; c < kCols; ++c) {
+            int at = video.cursor_row() * kCols + c;
+            if (erased_[at]) painted_[at] = false;
+        }
     }
 
     for (int r = 0; r < kRows; ++r) {
@@ -175,6 +187,7 @@ std::string ScreenWriter::update(const Video& video) {
             out += glyphs_.text[want.ch];
             shown = want;
             painted = true;
+            erased_[r * kCols + c] = false;
             // After the last column the terminal waits to wrap; where it stands then differs
             // between terminals.
             if (c == kCols - 1) {

@@ -57,6 +57,7 @@ private:
     bool known_ = false;
     std::array<Cell, kRows * kCols> shown_{};
     std::array<bool, kRows * kCols> painted_{};  // shown_ holds what the terminal shows there
+    std::array<bool, kRows * kCols> erased_{};   // blank from the clear, never written since
     std::uint8_t attr_ = kNormalAttr;            // the terminal's current colours
     int row_ = -1;                               // the terminal's cursor; -1 when not known
     int col_ = -1;

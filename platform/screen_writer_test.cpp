@@ -20,6 +20,10 @@ namespace {
 
 const std::string kFreshStart = "\x1b[37;40m\x1b[H\x1b[2J";
 
+std::string blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
+
 // A terminal emulator (support::ScreenReader) reads the writer's bytes, so the tests check what a
 // terminal shows.
 using support::ScreenReader;
@@ -175,7 +179,9 @@ struct FirstPaintCase {
 
 TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
     const FirstPaintCase cases[] = {
-        {"empty screen, cursor shown", [](Video&) {}, kFreshStart + "\x1b[?25h"},
+        // The erased cells of the cursor's row are written, so that a block cursor on them
+        // takes the screen's colours, not the terminal's own.
+        {"empty screen, cursor shown", [](Video&) {}, kFreshStart + blanks(80) + "\x1b[H\x1b[?25h"},
         {"empty screen, cursor hidden", [](Video& v) { hide_cursor(v); },
          kFreshStart + "\x1b[?25l"},
         {"a few words",
@@ -184,7 +190,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
              put(v, 2, 10, "Menu");
              v.set_cursor(24, 0);
          },
-         kFreshStart + "KESTRA\n\n\x1b[4CMenu\x1b[25H\x1b[?25h"},
+         kFreshStart + "KESTRA\n\n\x1b[4CMenu\x1b[25H" + blanks(80) + "\x1b[25H\x1b[?25h"},
         {"a highlighted word, cursor hidden",
          [](Video& v) {
              put(v, 4, 2, "Plot", kHighlightAttr);
@@ -196,7 +202,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
              v.set_cursor(1, 0);
              v.write_char_attr(' ', kHighlightAttr, 3);
          },
-         kFreshStart + "\n\r\x1b[30;47m   \r\x1b[?25h"},
+         kFreshStart + "\n\r\x1b[30;47m   \x1b[37;40m" + blanks(77) + "\x1b[2H\x1b[?25h"},
     };
     for (const FirstPaintCase& c : cases) {
         for (bool utf8 : {true, false}) {
@@ -318,9 +324,9 @@ TEST(ScreenWriterTest, ChangesCostOnlyWhatDiffers) {
              v.set_cursor(10, 10);
              show_cursor(v);
          },
-         "\x1b[11;11H\x1b[?25h"},
+         "\x1b[11H" + blanks(80) + "\x1b[11;11H\x1b[?25h"},
         {"the cursor goes home", [](Video& v) { v.set_cursor(7, 7); },
-         [](Video& v) { v.set_cursor(0, 0); }, "\x1b[H"},
+         [](Video& v) { v.set_cursor(0, 0); }, "\x1b[H" + blanks(80) + "\x1b[H"},
         {"a cell in the first row",
          [](Video& v) {
              put(v, 3, 3, "x");
@@ -362,31 +368,31 @@ TEST(ScreenWriterTest, ChangesCostOnlyWhatDiffers) {
         {"the cursor goes back two cells",
          [](Video& v) {
              put(v, 2, 10, "abcd");
-             v.set_cursor(0, 0);
+             v.set_cursor(2, 0);
          },
          [](Video& v) {
              put(v, 2, 10, "xyz");
              v.set_cursor(2, 11);
          },
-         "\x1b[3;11Hxyz\b\b"},
-        {"the cursor goes back far", [](Video& v) { v.set_cursor(0, 0); },
+         "\x1b[10Cxyz\b\b"},
+        {"the cursor goes back far", [](Video& v) { v.set_cursor(2, 0); },
          [](Video& v) {
              put(v, 2, 40, "xyz");
              v.set_cursor(2, 30);
          },
-         "\x1b[3;41Hxyz\x1b[13D"},
-        {"the cursor goes to the start of the row", [](Video& v) { v.set_cursor(0, 0); },
+         "\x1b[40Cxyz\x1b[13D"},
+        {"the cursor goes to the start of the row", [](Video& v) { v.set_cursor(2, 0); },
          [](Video& v) {
              put(v, 2, 40, "x");
              v.set_cursor(2, 0);
          },
-         "\x1b[3;41Hx\r"},
-        {"the cursor goes near the start of the row", [](Video& v) { v.set_cursor(0, 0); },
+         "\x1b[40Cx\r"},
+        {"the cursor goes near the start of the row", [](Video& v) { v.set_cursor(2, 0); },
          [](Video& v) {
              put(v, 2, 40, "x");
              v.set_cursor(2, 2);
          },
-         "\x1b[3;41Hx\r  "},
+         "\x1b[40Cx\r  "},
         {"the last column leaves the cursor unknown", [](Video& v) { hide_cursor(v); },
          [](Video& v) {
              put(v, 3, 79, "x");

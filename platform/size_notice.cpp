@@ -5,15 +5,6 @@
 namespace platform {
 namespace {
 
-// Longest first; each still names the size needed.
-constexpr std::string_view kNotices[] = {
-    "Please make this terminal at least 80 columns by 25 rows.",
-    "Make the terminal at least 80 x 25.",
-    "Needs 80 x 25.",
-    "80 x 25",
-    "80x25",
-};
-
 // Wraps text at its blanks into lines of at most width characters; a word longer than a line
 // is cut.
 std::vector<std::string> wrap(std::string_view text, std::size_t width) {
@@ -42,11 +33,26 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-std::vector<std::string> size_notice(int cols, int rows) {
+std::vector<std::string> size_notice(int cols, int rows, bool in_tmux) {
+    std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+    std::string please = " is " + size + ". Please make it at least 80 columns by 25 rows.";
+    // Longest first; each still names the size needed.
+    std::vector<std::string> notices;
+    if (in_tmux) {
+        notices.push_back("This tmux pane" + please +
+                          " tmux's status line takes a row: turn it off with tmux set status "
+                          "off, or make the window taller.");
+        notices.push_back("This tmux pane" + please + " Try tmux set status off.");
+    }
+    notices.push_back("This terminal" + please);
+    notices.push_back(size + ": make the terminal at least 80 x 25.");
+    notices.insert(notices.end(),
+                   {"Make the terminal at least 80 x 25.", "Needs 80 x 25.", "80 x 25", "80x25"});
+
     std::size_t width = cols > 0 ? static_cast<std::size_t>(cols) : 1;
     std::size_t height = rows > 0 ? static_cast<std::size_t>(rows) : 1;
     std::vector<std::string> lines;
-    for (std::string_view notice : kNotices) {
+    for (const std::string& notice : notices) {
         lines = wrap(notice, width);
         if (lines.size() <= height) return lines;
     }

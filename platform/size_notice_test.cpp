@@ -14,31 +14,55 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-TEST(SizeNotice, FitsTheTerminalAndStillNamesTheSizeNeeded) {
+TEST(SizeNotice, SaysTheSizeThereIsAndTheSizeNeededInWhatFits) {
     struct Case {
         int cols;
         int rows;
+        bool in_tmux;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {79, 25, {"Please make this terminal at least 80 columns by 25 rows."}},
-        {57, 1, {"Please make this terminal at least 80 columns by 25 rows."}},
-        {30, 24, {"Please make this terminal at", "least 80 columns by 25 rows."}},
-        {20, 3, {"Please make this", "terminal at least 80", "columns by 25 rows."}},
-        {20, 2, {"Make the terminal at", "least 80 x 25."}},
-        {40, 1, {"Make the terminal at least 80 x 25."}},
-        {14, 1, {"Needs 80 x 25."}},
-        {8, 2, {"Needs 80", "x 25."}},
-        {7, 1, {"80 x 25"}},
-        {4, 2, {"80 x", "25"}},
-        {5, 1, {"80x25"}},
-        {3, 2, {"80x", "25"}},
-        {2, 1, {"80"}},
-        {1, 1, {"8"}},
+        {80,
+         24,
+         false,
+         {"This terminal is 80 x 24. Please make it at least 80 columns by 25 rows."}},
+        {79,
+         25,
+         false,
+         {"This terminal is 79 x 25. Please make it at least 80 columns by 25 rows."}},
+        {80,
+         24,
+         true,
+         {"This tmux pane is 80 x 24. Please make it at least 80 columns by 25 rows. tmux's",
+          "status line takes a row: turn it off with tmux set status off, or make the",
+          "window taller."}},
+        {80,
+         2,
+         true,
+         {"This tmux pane is 80 x 2. Please make it at least 80 columns by 25 rows. Try",
+          "tmux set status off."}},
+        {80, 1, true, {"This terminal is 80 x 1. Please make it at least 80 columns by 25 rows."}},
+        {57, 1, false, {"57 x 1: make the terminal at least 80 x 25."}},
+        {30,
+         24,
+         false,
+         {"This terminal is 30 x 24.", "Please make it at least 80", "columns by 25 rows."}},
+        {20, 3, false, {"20 x 3: make the", "terminal at least 80", "x 25."}},
+        {20, 2, false, {"Make the terminal at", "least 80 x 25."}},
+        {40, 1, false, {"Make the terminal at least 80 x 25."}},
+        {14, 1, false, {"Needs 80 x 25."}},
+        {8, 2, false, {"Needs 80", "x 25."}},
+        {7, 1, false, {"80 x 25"}},
+        {4, 2, false, {"80 x", "25"}},
+        {5, 1, false, {"80x25"}},
+        {3, 2, false, {"80x", "25"}},
+        {2, 1, false, {"80"}},
+        {1, 1, false, {"8"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
-        EXPECT_EQ(size_notice(c.cols, c.rows), c.lines);
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows) +
+                     (c.in_tmux ? " in tmux" : ""));
+        EXPECT_EQ(size_notice(c.cols, c.rows, c.in_tmux), c.lines);
     }
 }
 

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,59 +74,78 @@ void remove_signal_handlers() {
 }
 
 // What the start changes in the terminal's own settings, each given back on every way out
-// (give_settings_back); terminals without them ignore them:
+// (give_settings_back):
 // - xterm sends Alt with a key as an 8-bit character unless asked to send Esc before the key,
 //   as other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10.
-//   Its own choice is saved first.
+//   Its own choice is saved first. Only terminals that say they are xterm get the request:
+//   kitty, which says so in its own name, reports the mode as unknown on its error stream.
 // - The cursor takes the light grey of attribute 0x07, so that it shows on the black screen in
 //   terminals that draw it in their own foreground colour, black where that is black on white
-//   (rxvt-unicode). The terminal is asked for its colour first; where it answers (xterm, and
-//   tmux where the pane had set one), exactly that colour is given back, elsewhere the
-//   terminal is told to take its default again. That request ends in BEL: rxvt-unicode, which
-//   does not know it, shows the backslash of ESC \ as text. rxvt-unicode neither answers nor
-//   has a default to go back to, so there the cursor stays grey until the window is closed.
+//   (rxvt-unicode). At the end the terminal is told to take its own colour again; no terminal
+//   is asked for its colour, as some answer black for "the theme's" and others answer with the
+//   grey already set. The reset ends in BEL: rxvt-unicode, which does not know it, shows the
+//   backslash of ESC \ as text. rxvt-unicode has no colour of its own to go back to, so there
+//   the cursor stays grey until the window is closed.
+// - A terminal smaller than the screen is asked once to become 80 x 25 (xterm's window
+//   operation). One that did is asked at the end to take the size it had, unless its size has
+//   been changed since.
 constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
-constexpr char kLightGrey[] = "rgb:aa/aa/aa";
 constexpr char kAltGivenBack[] = "\x1b[?1036r";
+constexpr char kCursorLightGrey[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
 constexpr char kCursorColourReset[] = "\x1b]112\a";
 
-// The request that sets the cursor colour, or with "?" asks the terminal for it.
-std::string cursor_colour_request(std::string_view colour) {
-    return "\x1b]12;" + std::string(colour) + "\x1b\\";
-}
+// How long a terminal asked for a new size is given to take it before the size notice shows.
+constexpr int kResizeWaitMs = 500;
 
-// The colour in the terminal's answer to cursor_colour_request("?"), such as
-// "]12;rgb:ffff/ffff/ffff", or none. It is sent back to the terminal, so only letters, digits,
-// ':', '/', '#' and '.' are taken.
-std::string answered_cursor_colour(std::string_view answer) {
-    constexpr std::string_view kIntro = "]12;";
-    if (!answer.starts_with(kIntro) || answer.size() == kIntro.size() ||
-        answer.size() > kMaxControlString) {
-        return {};
-    }
-    std::string_view colour = answer.substr(kIntro.size());
-    for (char c : colour) {
-        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alnum && std::string_view(":/#.").find(c) == std::string_view::npos) return {};
-    }
-    return std::string(colour);
+std::string size_request(int rows, int cols) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
 // Leaves the terminal as the restored start mode leaves the PC screen: default colours, blank,
 // cursor at the top left and showing.
 constexpr char kRestoreScreen[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 
-// The Linux console has no cursor colour request; its cursor shows on black anyway.
-bool takes_cursor_colour(const char* term) {
-    return term == nullptr || std::strncmp(term, "linux", 5) != 0;
+bool is_linux_console(const char* term) {
+    return term != nullptr && std::strncmp(term, "linux", 5) == 0;
 }
 
-bool erase_fills_background() {
-    terminfo::Surroundings where{std::getenv("TERM"), std::getenv("TMUX") != nullptr,
-                                 std::getenv("STY") != nullptr};
+bool in_multiplexer(const terminfo::Surroundings& where) {
+    return where.in_tmux || where.in_screen;
+}
+
+// Where the program runs, from its environment.
+terminfo::Surroundings surroundings() {
+    return {std::getenv("TERM"), std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr};
+}
+
+// xterm has the Alt-sends-Esc mode; inside a multiplexer the request would reach the
+// multiplexer, which has not.
+bool takes_alt_mode(const terminfo::Surroundings& where) {
+    std::string_view term = where.term != nullptr ? where.term : "";
+    bool xterm = term == "xterm" || (term.starts_with("xterm-") && term != "xterm-kitty");
+    return xterm && !in_multiplexer(where);
+}
+
+// A multiplexer's pane and the Linux console have the size they have.
+bool can_be_resized(const terminfo::Surroundings& where) {
+    return !in_multiplexer(where) && !is_linux_console(where.term);
+}
+
+bool erase_fills_background(const terminfo::Surroundings& where) {
     return terminfo::erase_fills_background(
         where, terminfo::search_folders(std::getenv("TERMINFO"), std::getenv("HOME"),
                                         std::getenv("TERMINFO_DIRS")));
+}
+
+// The terminal's size; nullopt when it does not say.
+std::optional<winsize> terminal_size() {
+    winsize ws{};
+    if (ioctl(kOut, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
+    return ws;
+}
+
+bool holds_screen(const winsize& ws) {
+    return ws.ws_col >= kCols && ws.ws_row >= kRows;
 }
 
 // Terminal input read in blocks and handed to the key decoder byte by byte.
@@ -173,8 +194,9 @@ std::string Terminal::unusable_reason() {
 Terminal::Terminal(Video& video, Charset charset)
     : video_(video),
       charset_(charset),
-      writer_(charset_, erase_fills_background()),
-      cursor_colour_(takes_cursor_colour(std::getenv("TERM"))) {
+      where_(surroundings()),
+      writer_(charset_, erase_fills_background(where_)),
+      esc_letter_(in_multiplexer(where_) ? EscLetter::kEscThenLetter : EscLetter::kAlt) {
     if (g_wake[0] < 0 && pipe(g_wake) == 0) {
         for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         for (int fd : g_wake) fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -219,18 +241,48 @@ void Terminal::leave_raw_mode() {
 }
 
 void Terminal::send_settings() {
-    std::string bytes = kAltSendsEsc;
-    if (cursor_colour_) bytes += cursor_colour_request("?") + cursor_colour_request(kLightGrey);
+    std::string bytes = takes_alt_mode(where_) ? kAltSendsEsc : "";
+    if (!is_linux_console(where_.term)) bytes += kCursorLightGrey;  // it has no such request
     send(bytes);
+    ask_for_screen_size();
+}
+
+void Terminal::ask_for_screen_size() {
+    std::optional<winsize> size = terminal_size();
+    if (!size || holds_screen(*size) || !can_be_resized(where_)) return;
+    winsize before = *size;
+    send(size_request(kRows, kCols));
+    // The terminal tells of its new size by SIGWINCH, which wakes the wait; the flag stays for
+    // the keyboard wait to act on.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kResizeWaitMs);
+    for (auto now = std::chrono::steady_clock::now(); now < deadline;
+         now = std::chrono::steady_clock::now()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        pollfd p{g_wake[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count()) + 1) > 0) {
+            char drain[64];
+            while (read(g_wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+        size = terminal_size();
+        if (size && holds_screen(*size)) {
+            size_before_ = before;
+            return;
+        }
+    }
 }
 
 // The settings before the clear, so that a terminal that shows a request as text has it
 // cleared away.
 void Terminal::give_settings_back() {
-    std::string bytes = kAltGivenBack;
-    if (cursor_colour_) {
-        bytes += own_cursor_colour_.empty() ? std::string(kCursorColourReset)
-                                            : cursor_colour_request(own_cursor_colour_);
+    std::string bytes = takes_alt_mode(where_) ? kAltGivenBack : "";
+    if (!is_linux_console(where_.term)) bytes += kCursorColourReset;
+    if (size_before_) {
+        std::optional<winsize> size = terminal_size();
+        if (size && size->ws_row == kRows && size->ws_col == kCols) {
+            bytes += size_request(size_before_->ws_row, size_before_->ws_col);
+        }
+        size_before_.reset();
     }
     send(bytes + kRestoreScreen);
 }
@@ -265,12 +317,11 @@ void Terminal::suspend() {
 }
 
 void Terminal::check_size() {
-    winsize ws{};
-    bool known = ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0;
-    bool fits = !known || (ws.ws_col >= kCols && ws.ws_row >= kRows);
+    std::optional<winsize> size = terminal_size();
+    bool fits = !size || holds_screen(*size);
     if (!fits) {
         std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-        std::vector<std::string> lines = size_notice(ws.ws_col, ws.ws_row);
+        std::vector<std::string> lines = size_notice(size->ws_col, size->ws_row, where_.in_tmux);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             notice += (i > 0 ? "\r\n" : "") + lines[i];
         }
@@ -325,12 +376,8 @@ int Terminal::read_code() {
                 continue;
             }
         }
-        std::string control_string;
-        DecodedKey key = decode_key(g_input, charset_, 0, &control_string);
+        DecodedKey key = decode_key(g_input, charset_, 0, nullptr, esc_letter_);
         if (g_input.closed()) throw ProgramEnd{1, SIGHUP};
-        if (std::string colour = answered_cursor_colour(control_string); !colour.empty()) {
-            own_cursor_colour_ = colour;
-        }
         if (!fits_) continue;  // the user cannot see what the keys would do
         switch (key.kind) {
             case DecodedKey::Kind::kChar:

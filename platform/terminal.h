@@ -4,13 +4,17 @@
 // terminal restored, a resize repaints, SIGTERM and SIGHUP end the program.
 #pragma once
 
+#include <sys/ioctl.h>
 #include <termios.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/charset.h"
+#include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/screen_writer.h"
+#include "platform/terminfo.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -42,14 +46,16 @@ private:
     void check_size();
     void show();
     void send_settings();
+    void ask_for_screen_size();
     void give_settings_back();
     void send(const std::string& bytes);
 
     Video& video_;
     Charset charset_;
+    terminfo::Surroundings where_;
     ScreenWriter writer_;
-    bool cursor_colour_;             // whether the cursor colour is set and given back
-    std::string own_cursor_colour_;  // the terminal's answer to the query, when it gave one
+    EscLetter esc_letter_;
+    std::optional<winsize> size_before_;  // the size of a terminal that became 80 x 25 when asked
     termios saved_{};
     bool raw_ = false;
     bool fits_ = true;

@@ -45,28 +45,23 @@ using seen::zero_based::kTitleRow;
 using seen::zero_based::kWarningRow;
 
 // What the start asks of xterm so that Alt-1 to Alt-0 arrive as Esc and the digit (its own
-// setting saved first), and of the terminal for a light grey cursor (asking first for its own
-// colour); and what the end sends to give both back, the cursor colour as the terminal's
-// default where the terminal did not answer.
+// setting saved first), and of the terminal for a light grey cursor; and what the end sends to
+// give both back, the cursor colour as the terminal's own.
 inline constexpr char kAltSendsEsc[] = "\x1b[?1036s\x1b[?1036h";
 inline constexpr char kAltGivenBack[] = "\x1b[?1036r";
-inline constexpr char kCursorColourQuery[] = "\x1b]12;?\x1b\\";
 inline constexpr char kCursorColour[] = "\x1b]12;rgb:aa/aa/aa\x1b\\";
 inline constexpr char kCursorColourReset[] = "\x1b]112\a";
-inline const std::string kSettingsMade =
-    std::string(kAltSendsEsc) + kCursorColourQuery + kCursorColour;
+inline const std::string kSettingsMade = std::string(kAltSendsEsc) + kCursorColour;
 
-// Each setting that the output made was given back after the last time it was made: the cursor
-// colour by cursor_back.
-inline bool gave_settings_back(const std::string& out,
-                               const std::string& cursor_back = kCursorColourReset) {
+// Each setting that the output made was given back after the last time it was made.
+inline bool gave_settings_back(const std::string& out) {
     auto given_back = [&out](const std::string& made, const std::string& back) {
         std::size_t last_made = out.rfind(made);
         std::size_t last_back = out.rfind(back);
         return last_made == std::string::npos ||
                (last_back != std::string::npos && last_back > last_made);
     };
-    return given_back(kAltSendsEsc, kAltGivenBack) && given_back(kCursorColour, cursor_back);
+    return given_back(kAltSendsEsc, kAltGivenBack) && given_back(kCursorColour, kCursorColourReset);
 }
 
 // NEXT on every menu of a pass: the first menu, the Configuration and Title Block menus, the two

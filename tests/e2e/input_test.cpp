@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/made_locales.h"
@@ -33,6 +34,44 @@ TEST_F(E2eInput, LoneEscAtTheMenuChangesNothing) {
         << "F1 after a lone Esc" << dump(s);
     confirm_quit(s);
 }
+
+// tmux holds an Esc back for its escape time and sends it with the next key as one Meta key: Esc
+// then "other" at LOAD arrives as ESC o, t, h, e, r. Inside a multiplexer that is the Esc key,
+// which clears the name, and the letter; elsewhere Alt-O, which the input line ignores.
+struct EscLetterCase {
+    const char* name;
+    std::vector<std::string> env;
+    const char* typed;
+};
+
+class E2eEscLetter : public KescfgRun, public ::testing::WithParamInterface<EscLetterCase> {};
+
+TEST_P(E2eEscLetter, EscThenALetterAtTheInputLine) {
+    const EscLetterCase& c = GetParam();
+    Start st;
+    st.env = c.env;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send(xterm_f(6));
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == "KESTRA"; }, kWaitMs))
+        << dump(s);
+    s.send("\x1bo");
+    for (char key : std::string("ther")) {
+        s.settle(50, 1000);
+        s.send(std::string(1, key));
+    }
+    EXPECT_TRUE(s.wait_until([&] { return s.row_text(kInputRow) == c.typed; }, kWaitMs)) << dump(s);
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, E2eEscLetter,
+                         ::testing::Values(EscLetterCase{"Tmux", {"TMUX=/tmp/t,1,0"}, "OTHER"},
+                                           EscLetterCase{"Screen", {"STY=1.pts-1.h"}, "OTHER"},
+                                           EscLetterCase{"Xterm", {}, "KESTRATHER"}),
+                         case_name<EscLetterCase>);
 
 struct GarbageCase {
     const char* name;

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalKindCase{"UnknownTerminal", "kestra-unknown-term", {}, false, true}),
     case_name<TerminalKindCase>);
 
-// tmux gets the very bytes that xterm gets.
+// tmux gets the very bytes that xterm gets, but for the Alt-key mode, which only xterm has.
 TEST_F(E2eTerminalKindBytes, TmuxGetsTheFirstScreenXtermGets) {
     auto first_screen = [this](const Start& st) {
         PtySession& s = start(st);
@@ -168,44 +168,57 @@ TEST_F(E2eTerminalKindBytes, TmuxGetsTheFirstScreenXtermGets) {
     std::string xterm = first_screen(on_terminal("xterm-256color"));
     Start tmux = on_terminal("tmux-256color");
     tmux.env = {"TMUX=/tmp/tmux-0/default,4242,0"};
-    EXPECT_EQ(first_screen(tmux), xterm);
+    EXPECT_EQ(kAltSendsEsc + first_screen(tmux), xterm);
 }
 
-// Where the terminal answers the query for its cursor colour, that colour is what it gets back;
-// an answer that is no plain colour is never sent back, and no answer is a key.
-struct AnswerCase {
+// The Alt-key mode goes only to terminals that say they are xterm, and not through a
+// multiplexer; it is given back at the end. No terminal is asked for its cursor colour.
+struct AltModeCase {
     const char* name;
-    std::string answer;
-    std::string given_back;
+    const char* term;
+    std::vector<std::string> env;
+    bool alt_mode;
 };
 
-class E2eCursorColour : public KescfgRun, public ::testing::WithParamInterface<AnswerCase> {};
+class E2eAltMode : public KescfgRun, public ::testing::WithParamInterface<AltModeCase> {};
 
-TEST_P(E2eCursorColour, TheTerminalGetsItsOwnColourBack) {
-    const AnswerCase& c = GetParam();
-    PtySession& s = start();
+TEST_P(E2eAltMode, GoesOnlyToTerminalsThatHaveIt) {
+    const AltModeCase& c = GetParam();
+    Start st = on_terminal(c.term);
+    st.env = c.env;
+    PtySession& s = start(st);
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
-    s.send(c.answer);
-    s.settle();
-    EXPECT_TRUE(shows_menu(s, equipment_menu())) << "the answer is no key" << dump(s);
     s.send("\x03");
     ASSERT_TRUE(s.wait_exit(kWaitMs).has_value()) << dump(s);
-    EXPECT_TRUE(gave_settings_back(s.output(), c.given_back))
-        << ::testing::PrintToString(s.output().substr(s.output().rfind(kCursorColour)));
-    EXPECT_EQ(s.output().find("[31m"), std::string::npos);
+    EXPECT_EQ(s.output().find(kAltSendsEsc) != std::string::npos, c.alt_mode);
+    EXPECT_EQ(s.output().find(kAltGivenBack) != std::string::npos, c.alt_mode);
+    EXPECT_EQ(s.output().find("\x1b]12;?"), std::string::npos);
+    EXPECT_TRUE(gave_settings_back(s.output()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, E2eCursorColour,
-    ::testing::Values(
-        AnswerCase{"EndedBySt", "\x1b]12;rgb:1234/5678/9abc\x1b\\",
-                   "\x1b]12;rgb:1234/5678/9abc\x1b\\"},
-        AnswerCase{"EndedByBel", "\x1b]12;rgb:ffff/0000/0000\a",
-                   "\x1b]12;rgb:ffff/0000/0000\x1b\\"},
-        AnswerCase{"WithControls", "\x1b]12;rgb:1/2/3\x1b[31m\x1b\\", kCursorColourReset},
-        AnswerCase{"Empty", "\x1b]12;\x1b\\", kCursorColourReset},
-        AnswerCase{"OtherColour", "\x1b]11;rgb:0000/0000/0000\x1b\\", kCursorColourReset}),
-    case_name<AnswerCase>);
+    Terminals, E2eAltMode,
+    ::testing::Values(AltModeCase{"Xterm", "xterm", {}, true},
+                      AltModeCase{"Xterm256", "xterm-256color", {}, true},
+                      AltModeCase{"Kitty", "xterm-kitty", {}, false},
+                      AltModeCase{"Rxvt", "rxvt-unicode-256color", {}, false},
+                      AltModeCase{"LinuxConsole", "linux", {}, false},
+                      AltModeCase{"XtermInTmux", "xterm-256color", {"TMUX=/tmp/t,1,0"}, false},
+                      AltModeCase{"XtermInScreen", "xterm-256color", {"STY=1.pts-1.h"}, false}),
+    case_name<AltModeCase>);
+
+// A terminal's late answer to a query is no key, and nothing of it is sent back.
+TEST_F(E2eTerminalKindBytes, AnAnswerFromTheTerminalIsNoKey) {
+    PtySession& s = start();
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send("\x1b]12;rgb:1234/5678/9abc\x1b\\");
+    s.settle();
+    EXPECT_TRUE(shows_menu(s, equipment_menu())) << dump(s);
+    s.send("\x03");
+    ASSERT_TRUE(s.wait_exit(kWaitMs).has_value()) << dump(s);
+    EXPECT_EQ(s.output().find("1234/5678"), std::string::npos);
+    EXPECT_TRUE(gave_settings_back(s.output()));
+}
 
 // --- Terminal size ---
 
@@ -220,15 +233,22 @@ Rows text_rows(const PtySession& s, int rows) {
     return out;
 }
 
-bool asks_for_bigger_terminal(const PtySession& s, int rows) {
-    Rows text = text_rows(s, rows);
-    return text.size() == 1 && text[0].find("80") != std::string::npos &&
-           text[0].find("25") != std::string::npos;
+// The notice, with the size the terminal has and the size needed.
+bool asks_for_bigger_terminal(const PtySession& s, int rows, int cols) {
+    std::string text;
+    for (const std::string& row : text_rows(s, rows)) text += row + " ";
+    std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+    return text.find("This terminal is " + size + ".") != std::string::npos &&
+           text.find("80 columns by 25 rows.") != std::string::npos;
+}
+
+std::string size_request(int rows, int cols) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
 TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
     PtySession& s = start(sized(20, 60));
-    ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 20); }, kWaitMs))
+    ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 20, 60); }, kWaitMs))
         << dump(s, 20);
     EXPECT_TRUE(s.running());
 
@@ -242,9 +262,80 @@ TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
     confirm_quit(s);
 }
 
+// A terminal that grows when asked shows the menu, and gets its own size back at the end.
+TEST_F(E2eTerminalSize, ASmallTerminalIsAskedToGrowAndGetsItsSizeBack) {
+    PtySession& s = start(sized(24, 80));
+    ASSERT_TRUE(s.wait_until(
+        [&] { return s.output().find(size_request(kRows, kCols)) != std::string::npos; }, kWaitMs))
+        << dump(s, 24);
+    s.resize(kRows, kCols);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    EXPECT_EQ(s.output().find(size_request(24, 80)), std::string::npos);
+
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), ""); }, kWaitMs))
+        << dump(s);
+    confirm_quit(s);
+    std::size_t given_back = s.output().find(size_request(24, 80));
+    ASSERT_NE(given_back, std::string::npos);
+    EXPECT_LT(given_back, s.output().rfind("\x1b[2J")) << "the size is given back, then cleared";
+    EXPECT_EQ(s.output().find(size_request(kRows, kCols), given_back), std::string::npos);
+}
+
+// Where the terminal keeps its size the notice stays, and nothing is given back; a multiplexer's
+// pane and the Linux console are not asked at all.
+struct NoGrowthCase {
+    const char* name;
+    const char* term;
+    std::vector<std::string> env;
+    bool asked;
+    const char* notice_part;
+};
+
+class E2eNoGrowth : public KescfgRun, public ::testing::WithParamInterface<NoGrowthCase> {};
+
+TEST_P(E2eNoGrowth, TheNoticeStaysAndSaysHowToGetTheRows) {
+    const NoGrowthCase& c = GetParam();
+    Start st = on_terminal(c.term);
+    st.env = c.env;
+    st.rows = 24;
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            std::string text;
+            for (const std::string& row : text_rows(s, 24)) text += row + " ";
+            return text.find(c.notice_part) != std::string::npos;
+        },
+        kWaitMs))
+        << dump(s, 24);
+    EXPECT_EQ(s.output().find(size_request(kRows, kCols)) != std::string::npos, c.asked);
+
+    s.resize(kRows, kCols);  // by hand
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
+    s.send("\x03");
+    ASSERT_TRUE(s.wait_exit(kWaitMs).has_value()) << dump(s);
+    EXPECT_EQ(s.output().find(size_request(24, 80)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, E2eNoGrowth,
+    ::testing::Values(
+        NoGrowthCase{"Refused", "xterm-256color", {}, true, "This terminal is 80 x 24."},
+        NoGrowthCase{"Tmux",
+                     "tmux-256color",
+                     {"TMUX=/tmp/t,1,0"},
+                     false,
+                     "This tmux pane is 80 x 24. Please make it at least 80 columns by 25 rows. "
+                     "tmux's status line takes a row: turn it off with tmux set status off, or "
+                     "make the window taller."},
+        NoGrowthCase{"Screen", "screen", {"STY=1.pts-1.h"}, false, "This terminal is 80 x 24."},
+        NoGrowthCase{"LinuxConsole", "linux", {}, false, "This terminal is 80 x 24."}),
+    case_name<NoGrowthCase>);
+
 TEST_F(E2eTerminalSize, NarrowTerminalShowsTheWholeRequestWrapped) {
     PtySession& s = start(sized(12, 24));
-    const Rows wrapped = {"Please make this", "terminal at least 80", "columns by 25 rows."};
+    const Rows wrapped = {"This terminal is 24 x", "12. Please make it at",
+                          "least 80 columns by 25", "rows."};
     ASSERT_TRUE(s.wait_until([&] { return text_rows(s, 12) == wrapped; }, kWaitMs)) << dump(s, 12);
 
     s.resize(2, 24);
@@ -266,7 +357,7 @@ TEST_F(E2eTerminalSize, ShrinkingAndGrowingBackShowsTheScreenAsItWas) {
         << dump(s);
 
     s.resize(24, 70);
-    ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 24); }, kWaitMs))
+    ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 24, 70); }, kWaitMs))
         << dump(s, 24);
     s.resize(kRows, kCols);
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
