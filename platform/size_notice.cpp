@@ -35,16 +35,17 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 std::vector<std::string> size_notice(int cols, int rows, bool in_tmux) {
     std::string size = std::to_string(cols) + " x " + std::to_string(rows);
-    std::string please = " is " + size + ". Please make it at least 80 columns by 25 rows.";
+    std::string please = " is " + size + ". Please make it at least 80 columns by 25 rows";
     // Longest first; each still names the size needed.
     std::vector<std::string> notices;
     if (in_tmux) {
         notices.push_back("This tmux pane" + please +
-                          " tmux's status line takes a row: turn it off with tmux set status "
+                          ". tmux's status line takes a row: turn it off with tmux set status "
                           "off, or make the window taller.");
-        notices.push_back("This tmux pane" + please + " Try tmux set status off.");
+        notices.push_back("This tmux pane" + please + ". Try tmux set status off.");
     }
-    notices.push_back("This terminal" + please);
+    notices.push_back("This terminal" + please + ": a bigger window, or a smaller font.");
+    notices.push_back("This terminal" + please + ".");
     notices.push_back(size + ": make the terminal at least 80 x 25.");
     notices.insert(notices.end(),
                    {"Make the terminal at least 80 x 25.", "Needs 80 x 25.", "80 x 25", "80x25"});

@@ -239,7 +239,7 @@ bool asks_for_bigger_terminal(const PtySession& s, int rows, int cols) {
     for (const std::string& row : text_rows(s, rows)) text += row + " ";
     std::string size = std::to_string(cols) + " x " + std::to_string(rows);
     return text.find("This terminal is " + size + ".") != std::string::npos &&
-           text.find("80 columns by 25 rows.") != std::string::npos;
+           text.find("80 columns by 25 rows") != std::string::npos;
 }
 
 std::string size_request(int rows, int cols) {
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(E2eTerminalSize, NarrowTerminalShowsTheWholeRequestWrapped) {
     PtySession& s = start(sized(12, 24));
     const Rows wrapped = {"This terminal is 24 x", "12. Please make it at",
-                          "least 80 columns by 25", "rows."};
+                          "least 80 columns by 25", "rows: a bigger window,", "or a smaller font."};
     ASSERT_TRUE(s.wait_until([&] { return text_rows(s, 12) == wrapped; }, kWaitMs)) << dump(s, 12);
 
     s.resize(2, 24);
