@@ -13,6 +13,9 @@ if(NOT GTest_FOUND)
     kes_missing("GoogleTest" libgtest-dev)
 endif()
 include(GoogleTest)
+# Every gtest_discover_tests says NO_PRETTY_VALUES, so that the ctest name of a parameterized test
+# is its GoogleTest name, which ends in the case's name; without it the printed parameter, often
+# a dump of its bytes, is appended to the name and pads every line ctest prints.
 
 find_package(PkgConfig QUIET)
 if(NOT PkgConfig_FOUND)
