@@ -17,7 +17,7 @@ $(tail -n 40 "$log")"
 }
 run env -u CMAKE_GENERATOR -u CMAKE_BUILD_TYPE \
     cmake -S "$source" -B "$scratch/build" -G "Unix Makefiles" -DBUILD_TESTING=OFF
-run cmake --build "$scratch/build" -j 4
+run cmake --build "$scratch/build" -j 8
 run cmake --install "$scratch/build" --prefix "$scratch/prefix"
 
 for program in kescfg kesback; do
