@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and packages it with cpack, and checks that both hold
 # exactly the programs, the manual pages, the bash completion of kescfg, the example
-# configuration, the copyright, the changelog and the lintian override, in their places; then
-# reads the package's pages, copyright and changelog, and has lintian check the package when it
-# is installed.
+# configuration, the copyright, the changelog and the lintian override, in their places; that the
+# package declares what it depends on and recommends; that cpack refuses to make it without the
+# programs that find its dependencies; then reads the package's pages, copyright and changelog,
+# and has lintian check the package when it is installed, the hardening of its programs too.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) scratch=$3
@@ -45,6 +46,30 @@ $expected"
 [ "$(dpkg-deb -f "$deb" Package)" = kestra-setup ] || fail "the package is not kestra-setup"
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' ||
     fail "the package does not depend on libc6, which kescfg links"
+[ "$(dpkg-deb -f "$deb" Recommends)" = bash-completion ] ||
+    fail "the package does not recommend bash-completion, which kescfg's completion needs"
+
+# Without `file` or dpkg-shlibdeps, cpack refuses the package and names the command that installs
+# what it needs: PATH is a folder of links to every program on it but the one left out, and CMake
+# looks nowhere else.
+tools=$(grep '^package:' "$source/scripts/debian-packages" | sed 's/^package: *//')
+for left_out in file dpkg-shlibdeps; do
+    bin=$scratch/without-$left_out
+    mkdir -p "$bin"
+    IFS=: read -ra folders <<<"$PATH"
+    for folder in "${folders[@]}"; do
+        [ -d "$folder" ] && ln -s "$folder"/* "$bin"/ 2>/dev/null || true
+    done
+    rm -f "$bin/$left_out"
+    said=$(cd "$scratch" && PATH=$bin cpack -D CMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -G DEB \
+        -B "$scratch/deb-$left_out" --config "$build/CPackConfig.cmake" 2>&1) &&
+        fail "cpack made a package without $left_out:
+$said"
+    grep -q "cannot find $left_out\." <<<"$said" && grep -q "apt-get install $tools\$" <<<"$said" ||
+        fail "cpack without $left_out does not say so, or not 'apt-get install $tools':
+$said"
+    ! compgen -G "$scratch/deb-$left_out/*.deb" >/dev/null || fail "cpack without $left_out left a .deb"
+done
 
 dpkg-deb -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
@@ -73,18 +98,27 @@ version=$(gzip -dc "$usr/share/doc/kestra-setup/changelog.gz" | dpkg-parsechange
 [ "$version" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the changelog's latest version is '$version', the package's $(dpkg-deb -f "$deb" Version)"
 
+# lintian with its informational and pedantic tags: no error, the programs built with Debian's
+# hardening flags and stripped of unneeded sections, and the overrides taken.
 if command -v lintian >/dev/null 2>&1; then
-    report=$(lintian --show-overrides --fail-on none "$deb" 2>&1) ||
+    report=$(lintian -I --pedantic --show-overrides --fail-on none "$deb" 2>&1) ||
         fail "lintian could not check the package:
 $report"
     if grep -q '^E:' <<<"$report"; then
         fail "lintian finds errors in $(basename "$deb"):
 $report"
     fi
-    grep -qx 'O: kestra-setup: statically-linked-binary \[usr/bin/kesback\]' <<<"$report" ||
-        fail "lintian does not take the override for the static kesback:
+    if grep -E '^[A-Z]: kestra-setup: (hardening-no-|binary-has-unneeded-section)' <<<"$report"; then
+        fail "lintian finds programs built without hardening, or with unneeded sections:
 $report"
-    grep '^W:' <<<"$report" || true
+    fi
+    for override in 'statically-linked-binary [usr/bin/kesback]' \
+        'spelling-error-in-binary seperated separated [usr/bin/kescfg]'; do
+        grep -qxF "O: kestra-setup: $override" <<<"$report" ||
+            fail "lintian does not take the override '$override':
+$report"
+    done
+    grep '^[WIP]:' <<<"$report" || true
 else
     echo "install.layout: lintian is not installed; the package was not checked with it"
 fi
