@@ -78,7 +78,7 @@ void remove_signal_handlers() {
 // - xterm sends Alt with a key as an 8-bit character unless asked to send Esc before the key,
 //   as other terminals do; Alt-1 to Alt-0 then reach the program as the aliases of F1 to F10.
 //   Its own choice is saved first. Only terminals that say they are xterm get the request:
-//   kitty, which says so in its own name, reports the mode as unknown on its error stream.
+//   kitty, which says so in its own name, reports the mode as unknown.
 // - The cursor takes the light grey of attribute 0x07, so that it shows on the black screen in
 //   terminals that draw it in their own foreground colour, black where that is black on white
 //   (rxvt-unicode). At the end the terminal is told to take its own colour again; no terminal
@@ -118,17 +118,22 @@ terminfo::Surroundings surroundings() {
     return {std::getenv("TERM"), std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr};
 }
 
+// kitty reports each request it lacks on its own error stream.
+bool is_kitty(const char* term) {
+    return term != nullptr && std::strcmp(term, "xterm-kitty") == 0;
+}
+
 // xterm has the Alt-sends-Esc mode; inside a multiplexer the request would reach the
 // multiplexer, which has not.
 bool takes_alt_mode(const terminfo::Surroundings& where) {
     std::string_view term = where.term != nullptr ? where.term : "";
-    bool xterm = term == "xterm" || (term.starts_with("xterm-") && term != "xterm-kitty");
-    return xterm && !in_multiplexer(where);
+    bool xterm = term == "xterm" || term.starts_with("xterm-");
+    return xterm && !is_kitty(where.term) && !in_multiplexer(where);
 }
 
-// A multiplexer's pane and the Linux console have the size they have.
+// A multiplexer's pane, the Linux console and kitty have the size they have.
 bool can_be_resized(const terminfo::Surroundings& where) {
-    return !in_multiplexer(where) && !is_linux_console(where.term);
+    return !in_multiplexer(where) && !is_linux_console(where.term) && !is_kitty(where.term);
 }
 
 bool erase_fills_background(const terminfo::Surroundings& where) {

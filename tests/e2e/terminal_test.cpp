@@ -329,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "tmux's status line takes a row: turn it off with tmux set status off, or "
                      "make the window taller."},
         NoGrowthCase{"Screen", "screen", {"STY=1.pts-1.h"}, false, "This terminal is 80 x 24."},
-        NoGrowthCase{"LinuxConsole", "linux", {}, false, "This terminal is 80 x 24."}),
+        NoGrowthCase{"LinuxConsole", "linux", {}, false, "This terminal is 80 x 24."},
+        NoGrowthCase{"Kitty", "xterm-kitty", {}, false, "This terminal is 80 x 24."}),
     case_name<NoGrowthCase>);
 
 TEST_F(E2eTerminalSize, NarrowTerminalShowsTheWholeRequestWrapped) {
