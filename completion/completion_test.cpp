@@ -101,10 +101,15 @@ protected:
                                  "d/KESTRA.CFG", "d/other.cfg", "d/notes.txt", "d/.hidden.CFG",
                                  "d/sub/deep.Cfg", "d/dir.cfg/inside.cfg", "d/.cache/x.cfg",
                                  "my dir/A B.CFG", "my dir/A C.cfg", "a=b/X.CFG"}) {
-            fs::path path = folder_.path() / file;
-            fs::create_directories(path.parent_path());
-            std::ofstream(path) << "PRINT=\r\n";
+            add_file(file);
         }
+    }
+
+    // A configuration file in the test's folder; name relative to it.
+    void add_file(const std::string& name) const {
+        fs::path path = folder_.path() / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "PRINT=\r\n";
     }
 
     // What the completion offers for the line typed up to its end, in a shell that has run the
@@ -190,7 +195,9 @@ TEST_F(BashCompletion, EveryKeyOfTheTableAndNoOther) {
 
 TEST_F(BashCompletion, ModeWordsKeysAndValues) {
     const Case cases[] = {
-        {"kescfg -", {"--list", "--get", "--set", "--check", "--help", "--version"}, false},
+        {"kescfg -", {"--list", "--get", "--set", "--check", "-h", "--help", "--version"}, false},
+        {"kescfg -h", {"-h"}, false},
+        {"kescfg -h ", {}, false},
         {"kescfg --g", {"--get"}, false},
         {"kescfg --s", {"--set"}, false},
         {"kescfg --help ", {}, false},
@@ -251,6 +258,27 @@ TEST_F(BashCompletion, ConfigurationNames) {
         {"kescfg --list ~/my", {"~/my\\ dir/"}, true},
     };
     for (const Case& c : cases) expect_offered(c);
+}
+
+// Alone, a name that begins with "-" is offered with ./ before it, which keeps it from being
+// taken for an option; after a mode word it is a name as it stands.
+TEST_F(BashCompletion, ANameThatBeginsWithADashIsOfferedWithItsFolderWhenAlone) {
+    add_file("-x.CFG");
+    add_file("-d/-y.cfg");
+    const Case cases[] = {
+        {"kescfg ./-", {"./-x", "./-d/"}, true},
+        {"kescfg ./-d/", {"./-d/-y"}, false},
+        {"kescfg -", {"--list", "--get", "--set", "--check", "-h", "--help", "--version"}, false},
+        {"kescfg --list -", {"-x", "-d/"}, true},
+        {"kescfg --list -d/", {"-d/-y"}, false},
+    };
+    for (const Case& c : cases) expect_offered(c);
+    Offered top = complete("kescfg ");
+    for (const char* name : {"./-x", "./-d/"}) {
+        EXPECT_NE(std::find(top.replies.begin(), top.replies.end(), name), top.replies.end())
+            << name;
+    }
+    EXPECT_EQ(std::find(top.replies.begin(), top.replies.end(), "-x"), top.replies.end());
 }
 
 TEST_F(BashCompletion, TheUsersGlobOptionsChangeNothingAndStayAsTheyWere) {

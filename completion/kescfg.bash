@@ -163,9 +163,11 @@ _kescfg_candidates() {
     local word=${words[cword]}
     if ((cword == 1)); then
         if [[ $word == -* ]]; then
-            _kescfg_add_matching "$word" --list --get --set --check --help --version
+            _kescfg_add_matching "$word" --list --get --set --check -h --help --version
         else
             _kescfg_add_names "$word"
+            # Alone, a name that begins with "-" would be taken for an option: ./ keeps it a name.
+            candidates=("${candidates[@]/#-/./-}")
         fi
         return
     fi

@@ -149,6 +149,13 @@ const std::string* DriveMap::folder_of(std::string_view name) const {
     return folder.empty() ? nullptr : &folder;
 }
 
+std::string DriveMap::missing_folder_text(std::string_view name, Charset charset) const {
+    const std::string* folder = folder_of(name);
+    if (folder == nullptr) return {};
+    return std::string("drive ") + ascii::to_upper(name[0]) + ": is mapped to " +
+           escape_controls(*folder, charset) + ", which is not there";
+}
+
 std::string drive_file_path(const char* xdg_config_home, const char* home) {
     constexpr std::string_view kName = "/kestra/drives";
     if (absolute_folder(xdg_config_home)) return std::string(xdg_config_home) + std::string(kName);

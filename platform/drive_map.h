@@ -27,6 +27,11 @@ public:
     // without a drive letter or on a drive that is not mapped.
     const std::string* folder_of(std::string_view name) const;
 
+    // What a message says of a name on a mapped drive whose folder is missing, such as "drive C:
+    // is mapped to /srv/kestra/c, which is not there", the folder's control bytes escaped for the
+    // charset; empty for a name on a drive that is not mapped. It does not look at the folder.
+    std::string missing_folder_text(std::string_view name, Charset charset) const;
+
 private:
     std::array<std::string, 26> folders_;
 };

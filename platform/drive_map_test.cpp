@@ -122,6 +122,25 @@ TEST(DriveMap, NamesWithAMappedDriveLetterHaveTheDrivesFolder) {
         EXPECT_EQ(map.folder_of(name), nullptr) << name;
 }
 
+TEST(DriveMap, AMissingFolderIsNamedWithItsDrive) {
+    DriveMap map;
+    map.map('C', "/srv/kestra/c");
+    map.map('E', "/media/\x1b[2Jusb");
+    struct Named {
+        const char* name;
+        std::string text;
+    };
+    const Named cases[] = {
+        {"C:\\KESTRA\\DRV\\PD04.DRV", "drive C: is mapped to /srv/kestra/c, which is not there"},
+        {"c:KESTRA", "drive C: is mapped to /srv/kestra/c, which is not there"},
+        {"E:\\X", "drive E: is mapped to /media/\\x1b[2Jusb, which is not there"},
+        {"D:\\X", ""},
+        {"KESTRA", ""},
+    };
+    for (const Named& c : cases)
+        EXPECT_EQ(map.missing_folder_text(c.name, kUtf8), c.text) << c.name;
+}
+
 TEST(DriveMap, FileIsInTheUsersConfigurationFolder) {
     EXPECT_EQ(drive_file_path("/xdg", kHome), "/xdg/kestra/drives");
     // XDG_CONFIG_HOME counts only when it holds an absolute folder.

@@ -108,6 +108,7 @@ public:
     // is missing is not ready: each operation on a name on it is a device error, put to the
     // critical-error handler, which may retry once the folder is there.
     void use_drives(DriveMap drives) { drives_ = std::move(drives); }
+    const DriveMap& drives() const { return drives_; }
 
     // Opens a file for reading in text mode and reads at most out.size() characters of its text:
     // the CR bytes dropped count for nothing, so the read stops only once the text fills out, at
@@ -118,7 +119,8 @@ public:
     std::optional<std::size_t> read_text(std::string_view name, std::span<char> out,
                                          TextModeNotes* notes = nullptr, int* read_error = nullptr);
 
-    // True when a file of that name opens for reading; it is closed again at once.
+    // True when a file of that name opens for reading; it is closed again at once. When it does
+    // not, errno says why.
     bool opens_for_reading(std::string_view name);
 
     // True when a file of that name exists (a directory is no file).

@@ -4,6 +4,7 @@
 
 #include "common/ascii.h"
 #include "kescfg/config/value_rules.h"
+#include "platform/info_options.h"
 #include "platform/locale_text.h"
 
 namespace kescfg {
@@ -132,6 +133,10 @@ std::string key_list() {
 std::optional<ParsedCommand> parse_command_line(std::span<const std::string_view> args,
                                                 platform::Charset charset) {
     std::optional<ParsedCommand> parsed = parse_mode(args, charset);
+    // Refused here, before the editor could take it for a name and open on its file.
+    if (!parsed && args.size() == 1 && platform::is_option_word(args[0]) &&
+        !platform::is_info_option(args[0]))
+        return failed(platform::unknown_option(args[0], charset));
     if (parsed && parsed->error.empty() && parsed->command.name && parsed->command.name->empty())
         return failed("the NAME is empty");
     return parsed;

@@ -1,6 +1,6 @@
 // The command lines of the modes for scripts, which list, get, set or check values of a
 // configuration without the screens. A mode word must come first; every other command line is
-// the editor's.
+// the editor's, but for a sole argument that looks like an option and is none.
 #pragma once
 
 #include <optional>
@@ -43,9 +43,10 @@ struct ParsedCommand {
     bool unknown_key = false;  // the error names a key that is none
 };
 
-// The command of a command line whose first argument is a mode word; nothing for any other
-// command line. Keys are taken in any letter case, with or without their "=". An error shows the
-// arguments as messages in the charset show what comes from outside.
+// The command of a command line whose first argument is a mode word, or an error for a sole
+// argument that begins with "-" and is no option; nothing for any other command line, which is
+// the editor's. Keys are taken in any letter case, with or without their "=". An error shows
+// the arguments as messages in the charset show what comes from outside.
 std::optional<ParsedCommand> parse_command_line(std::span<const std::string_view> args,
                                                 platform::Charset charset);
 

@@ -13,12 +13,40 @@ std::optional<ParsedCommand> parse(std::vector<std::string_view> args) {
 }
 
 TEST(CommandLine, OnlyAModeWordFirstMakesACommand) {
+    // The editor's; the options --help, -h and --version as the sole argument are answered
+    // before the command line is parsed.
     const std::vector<std::vector<std::string_view>> editor_lines = {
-        {}, {"KESTRA"}, {"other", "--list"}, {"--lst"}, {"--force"}, {"-l"}, {"--help", "x"},
+        {},         {"KESTRA"}, {"other", "--list"}, {"--help", "x"}, {"-x", "y"}, {"./-x"},
+        {"--help"}, {"-h"},     {"--version"},
     };
     for (const auto& args : editor_lines) {
         SCOPED_TRACE(args.empty() ? "(none)" : std::string(args[0]));
         EXPECT_FALSE(parse(args).has_value());
+    }
+}
+
+TEST(CommandLine, ASoleArgumentThatLooksLikeAnOptionAndIsNoneIsRefused) {
+    struct Case {
+        std::string_view arg;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"-x", "unknown option '-x'"},
+        {"--lst", "unknown option '--lst'"},
+        {"--force", "unknown option '--force'"},
+        {"-H", "unknown option '-H'"},
+        {"-", "unknown option '-'"},
+        {"--", "unknown option '--'"},
+        {"-\x1b[2J", "unknown option '-\\x1b[2J'"},
+        {"-\x1b]0;t\a", "unknown option '-\\x1b]0;t\\x07'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        std::vector<std::string_view> args = {c.arg};
+        std::optional<ParsedCommand> parsed = parse(args);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->error, c.error);
+        EXPECT_FALSE(parsed->unknown_key);
     }
 }
 

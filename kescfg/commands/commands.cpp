@@ -48,9 +48,11 @@ void sort_by_line(std::vector<Finding>& found) {
 }
 
 // What a save would lose of the file: the lines a load ignores or cuts, and the text it does not
-// read. In the order of the lines.
-std::vector<Finding> losses(const LoadedFile& file) {
+// read. In the order of the lines, the texts in the locale's characters.
+std::vector<Finding> losses(const LoadedFile& file, platform::Charset charset) {
     std::vector<Finding> found = file.report.findings;
+    // They quote the file, in code page 437.
+    for (Finding& f : found) f.text = platform::to_locale_text(f.text, charset);
     for (std::size_t line : file.notes.cr_lines)
         found.push_back({line, "a CR byte inside the line, which a load drops"});
     if (file.notes.ctrl_z_line != 0) {
@@ -65,12 +67,28 @@ std::vector<Finding> losses(const LoadedFile& file) {
     return found;
 }
 
-std::string driver_missing(std::string_view print) {
-    return "PRINT: the driver file " + std::string(print) + " is not found";
+// Of a name that did not open with the error: the drive and its folder, when the name is on a
+// mapped drive whose folder is missing, which the files report as a missing medium. Empty for
+// any other failure.
+std::string missing_drive(int error, std::string_view name, const platform::Files& files,
+                          platform::Charset charset) {
+    return error == ENOMEDIUM ? files.drives().missing_folder_text(name, charset) : "";
+}
+
+// Nothing when the printer driver that the value of "PRINT=" names opens, as the screen tests it;
+// else the text of its warning.
+std::string driver_missing(std::string_view print, platform::Files& files,
+                           platform::Charset charset) {
+    if (files.opens_for_reading(print)) return {};
+    std::string drive = missing_drive(errno, print, files, charset);
+    return "PRINT: the driver file " + platform::to_locale_text(print, charset) + " is not found" +
+           (drive.empty() ? "" : ": " + drive);
 }
 
 // The values that a screen would refuse or warn of, on the lines that gave them.
-std::vector<Finding> value_findings(const LoadedFile& file, platform::Files& files) {
+std::vector<Finding> value_findings(const LoadedFile& file, platform::Files& files,
+                                    platform::Charset charset) {
+    auto shown = [&](std::string_view text) { return platform::to_locale_text(text, charset); };
     std::vector<Finding> found;
     for (std::size_t i = 0; i < kParamCount; ++i) {
         auto p = static_cast<Param>(i);
@@ -79,33 +97,31 @@ std::vector<Finding> value_findings(const LoadedFile& file, platform::Files& fil
         std::size_t line = file.report.value_line[i];
         std::string prefix = std::string(key_name(p)) + ": ";
         if (std::string why = refusal(p, value); !why.empty()) {
-            found.push_back({line, prefix + why});
-        } else if (p == Param::kPrint && !files.opens_for_reading(value)) {
-            found.push_back({line, driver_missing(value)});
+            found.push_back({line, prefix + shown(why)});
+        } else if (p == Param::kPrint) {
+            // The screen stores the value and warns: a finding that refuses nothing.
+            if (std::string missing = driver_missing(value, files, charset); !missing.empty())
+                found.push_back({line, "warning: " + missing, true});
         }
         if (std::string lack = warning(p, value); !lack.empty())
-            found.push_back({line, "warning: " + prefix + lack, true});
+            found.push_back({line, "warning: " + prefix + shown(lack), true});
     }
     return found;
 }
 
-// The findings as FILE:LINE: lines; their texts quote the file in code page 437.
-std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found,
-                       platform::Charset charset) {
+// The findings as FILE:LINE: lines.
+std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found) {
     std::string text;
-    for (const Finding& f : found) {
-        text += file.shown + ":" + std::to_string(f.line) + ": " +
-                platform::to_locale_text(f.text, charset) + "\n";
-    }
+    for (const Finding& f : found)
+        text += file.shown + ":" + std::to_string(f.line) + ": " + f.text + "\n";
     return text;
 }
 
-CommandResult file_error(const LoadedFile& file, int error, platform::Charset charset,
-                         std::string_view more = "") {
-    return {kFileError, "",
-            "kescfg: " + file.shown + ": " +
-                platform::escape_controls(platform::error_text(error), charset) +
-                std::string(more) + "\n"};
+CommandResult file_error(const LoadedFile& file, int error, const platform::Files& files,
+                         platform::Charset charset, std::string_view more = "") {
+    std::string why = missing_drive(error, file.name, files, charset);
+    if (why.empty()) why = platform::escape_controls(platform::error_text(error), charset);
+    return {kFileError, "", "kescfg: " + file.shown + ": " + why + std::string(more) + "\n"};
 }
 
 CommandResult list(const LoadedFile& file, platform::Charset charset) {
@@ -126,13 +142,13 @@ CommandResult get(const LoadedFile& file, Param key, platform::Charset charset) 
 }
 
 CommandResult check(const LoadedFile& file, platform::Files& files, platform::Charset charset) {
-    std::vector<Finding> found = losses(file);
-    std::vector<Finding> values = value_findings(file, files);
+    std::vector<Finding> found = losses(file, charset);
+    std::vector<Finding> values = value_findings(file, files, charset);
     found.insert(found.end(), values.begin(), values.end());
     sort_by_line(found);
     bool refused =
         std::any_of(found.begin(), found.end(), [](const Finding& f) { return !f.warning; });
-    return {refused ? kRefused : kDone, file_lines(file, found, charset), ""};
+    return {refused ? kRefused : kDone, file_lines(file, found), ""};
 }
 
 // Sets the values as the screens would store them, all or none, and saves the file.
@@ -154,11 +170,11 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
         }
         values[a.param].assign(typed.bytes);
     }
-    std::vector<Finding> lost = losses(file);
+    std::vector<Finding> lost = losses(file, charset);
     if (!lost.empty() && !command.force) {
         result.err += "kescfg: " + file.shown +
                       ": a save would lose what a load does not take (--force saves anyway):\n" +
-                      file_lines(file, lost, charset);
+                      file_lines(file, lost);
     }
     if (!result.err.empty()) {
         result.status = kRefused;
@@ -174,22 +190,24 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
         case Outcome::kDone:
             break;
         case Outcome::kNotCreated:
-            return file_error(file, outcome.error, charset);
+            return file_error(file, outcome.error, files, charset);
         case Outcome::kNotWritten:
-            return file_error(file, outcome.error, charset, "; the file is as it was");
+            return file_error(file, outcome.error, files, charset, "; the file is as it was");
         case Outcome::kPutBack:
-            return file_error(file, outcome.error, charset,
+            return file_error(file, outcome.error, files, charset,
                               "; the old content of the file is back");
         case Outcome::kDamaged:
-            return file_error(file, outcome.error, charset,
+            return file_error(file, outcome.error, files, charset,
                               "; the old content could not be put back: check the file");
     }
     if (file.error == ENOENT) result.err += "kescfg: created " + file.shown + "\n";
     for (const Assignment& a : command.assignments) {
         std::string_view value = values.get(a.param);
         if (value.empty()) continue;
-        if (a.param == Param::kPrint && !files.opens_for_reading(value))
-            result.err += "kescfg: warning: " + driver_missing(shown(value)) + "\n";
+        if (a.param == Param::kPrint) {
+            if (std::string missing = driver_missing(value, files, charset); !missing.empty())
+                result.err += "kescfg: warning: " + missing + "\n";
+        }
         if (std::string lack = warning(a.param, value); !lack.empty()) {
             result.err +=
                 "kescfg: warning: " + std::string(key_name(a.param)) + ": " + shown(lack) + "\n";
@@ -217,18 +235,18 @@ CommandResult run_command(const Command& command, platform::Files& files,
     file.name = without_cfg_extension(command.name.value_or("KESTRA"));
     file.name += kExtension;
     file.shown = platform::escape_controls(file.name, charset);
-    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG, charset);
+    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG, files, charset);
     // A change holds the file's lock from its read to the end of its write, so that the --sets
     // of several scripts follow one another and none saves over values it did not read.
     // Reading alone never waits.
     std::optional<platform::FileLock> lock;
     if (command.mode == Mode::kSet) {
         lock = files.lock_for_change(file.name);
-        if (!lock) return file_error(file, errno, charset);
+        if (!lock) return file_error(file, errno, files, charset);
     }
     load(file, files);
     if (file.error != 0 && !(command.mode == Mode::kSet && file.error == ENOENT))
-        return file_error(file, file.error, charset);
+        return file_error(file, file.error, files, charset);
 
     switch (command.mode) {
         case Mode::kList:

@@ -27,7 +27,7 @@ CommandResult refuse_command_line(const ParsedCommand& parsed);
 
 // Runs a command on its configuration file. Texts are read from the command line and written in
 // the locale's characters. A device error fails the command with its message, as files
-// without a DOS to ask the user do.
+// without a DOS to ask the user do; a mapped drive whose folder is missing is named with it.
 CommandResult run_command(const Command& command, platform::Files& files,
                           platform::Charset charset);
 

@@ -106,7 +106,7 @@ TEST_F(Commands, CheckReportsEveryFindingOnItsLine) {
               "F2=LOST\r\n");
     CommandResult result = run({"--check", "SITE"});
     EXPECT_EQ(result.out,
-              "SITE.CFG:1: PRINT: the driver file DRV/PD04.DRV is not found\n"
+              "SITE.CFG:1: warning: PRINT: the driver file DRV/PD04.DRV is not found\n"
               "SITE.CFG:2: PANX: 20 is outside 0 to 19\n"
               "SITE.CFG:3: line ignored: the key \"xy=\" is not in capitals\n"
               "SITE.CFG:4: CGRID: \"on\" is neither ON nor OFF\n"
@@ -212,7 +212,7 @@ TEST_F(Commands, ALineAfterMegabytesOfCrBytesIsReadAndSavedAgain) {
     EXPECT_EQ(got.out, "C:\\X\\PD04.DRV\n");
     EXPECT_EQ(run({"--check"}).out,
               "KESTRA.CFG:1: a CR byte inside the line, which a load drops\n"
-              "KESTRA.CFG:1: PRINT: the driver file C:\\X\\PD04.DRV is not found\n");
+              "KESTRA.CFG:1: warning: PRINT: the driver file C:\\X\\PD04.DRV is not found\n");
 
     CommandResult forced = run({"--set", "--force", "PANX=1"});
     EXPECT_EQ(forced.status, kDone);
@@ -276,15 +276,64 @@ TEST_F(Commands, EveryCodePageByteComesBackThroughGetAndSet) {
     EXPECT_EQ(dir.read("KESTRA.CFG"), saved);
 }
 
-TEST_F(Commands, DeviceErrorFailsWithItsMessage) {
+// A mapped drive whose folder is missing is a device error, which fails the command; every
+// message names the drive and its folder.
+TEST_F(Commands, AMissingDriveFolderIsNamedInEveryMessage) {
+    const std::string folder = (dir.path() / "not-mounted").string();
+    const std::string drive_c = "drive C: is mapped to " + folder + ", which is not there";
     platform::DriveMap drives;
-    drives.map('C', (dir.path() / "not-mounted").string());
+    drives.map('C', folder);
+    drives.map('D', dir.path().string());
     files.use_drives(drives);
-    CommandResult result = run({"--get", "PANX", "C:\\CFG\\KESTRA"});
-    EXPECT_EQ(result.status, kFileError);
-    EXPECT_EQ(result.err, "kescfg: C:\\CFG\\KESTRA.CFG: No medium found\n");
-    result = run({"--set", "PANX=1", "C:\\CFG\\KESTRA"});
-    EXPECT_EQ(result.status, kFileError);
+    std::filesystem::create_directory(dir.path() / "CFG");
+    dir.write("CFG/KESTRA.CFG", "PRINT=C:\\DRV\\PD04.DRV\r\nPANX=1\r\n\x1a");
+    struct Case {
+        std::vector<std::string_view> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--list", "C:\\CFG\\KESTRA"},
+         kFileError,
+         "",
+         "kescfg: C:\\CFG\\KESTRA.CFG: " + drive_c + "\n"},
+        {{"--get", "PANX", "C:\\CFG\\KESTRA"},
+         kFileError,
+         "",
+         "kescfg: C:\\CFG\\KESTRA.CFG: " + drive_c + "\n"},
+        {{"--check", "c:\\CFG\\KESTRA"},
+         kFileError,
+         "",
+         "kescfg: c:\\CFG\\KESTRA.CFG: " + drive_c + "\n"},
+        {{"--set", "PANX=2", "C:\\CFG\\KESTRA"},
+         kFileError,
+         "",
+         "kescfg: C:\\CFG\\KESTRA.CFG: " + drive_c + "\n"},
+        // The configuration on a drive that is there, its printer driver on the missing one.
+        {{"--check", "D:\\CFG\\KESTRA"},
+         kDone,
+         "D:\\CFG\\KESTRA.CFG:1: warning: PRINT: the driver file C:\\DRV\\PD04.DRV is not found: " +
+             drive_c + "\n",
+         ""},
+        {{"--set", "PRINT=c:\\drv\\pd05.drv", "D:\\CFG\\KESTRA"},
+         kDone,
+         "",
+         "kescfg: warning: PRINT: the driver file C:\\DRV\\PD05.DRV is not found: " + drive_c +
+             "\n"},
+        // A driver missing from a folder that is there is only not found.
+        {{"--set", "PRINT=D:\\PD05.DRV", "D:\\CFG\\KESTRA"},
+         kDone,
+         "",
+         "kescfg: warning: PRINT: the driver file D:\\PD05.DRV is not found\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CommandResult result = run(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
 }
 
 TEST_F(Commands, AFileThatFailsWhileReadIsNeitherUsedNorReplaced) {

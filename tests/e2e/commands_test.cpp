@@ -59,7 +59,10 @@ TEST(E2eCommands, GiveTheirStatusesWithoutATerminal) {
         {{"--list"}, 0, "PRINT=PD04.DRV\nPANX=8\nXY=ON\nF1=☺ POWER █\n", ""},
         {{"--get", "xy"}, 0, "ON\n", ""},
         {{"--get", "PANY"}, 1, "", ""},
-        {{"--check"}, 1, "KESTRA.CFG:1: PRINT: the driver file PD04.DRV is not found\n", ""},
+        {{"--check"},
+         0,
+         "KESTRA.CFG:1: warning: PRINT: the driver file PD04.DRV is not found\n",
+         ""},
         {{"--set", "PANX=25"}, 1, "", "kescfg: PANX: 25 is outside 0 to 19\n"},
         {{"--get"}, 2, "", "kescfg: --get takes a KEY, then one NAME at most\nUsage: kescfg"},
         {{"--get", "COLOUR"}, 2, "", "kescfg: \"COLOUR\" is no key\nThe keys are:\nPRINT GRAPH"},
@@ -76,6 +79,90 @@ TEST(E2eCommands, GiveTheirStatusesWithoutATerminal) {
         EXPECT_EQ(ran.err.substr(0, c.err_start.size()), c.err_start) << ran.err;
         EXPECT_EQ(support::read_file(dir.path() / "KESTRA.CFG"), kExample);
     }
+}
+
+// The manual's own idiom, kescfg --check SITE && kescfg SITE, holds for the example: a driver
+// that is not found is a warning, as on the screen. A mapped drive whose folder is missing is
+// named with the folder.
+TEST(E2eCommands, CheckOfTheExampleWarnsOfItsDriverOnly) {
+    support::TempFolder dir("kescfg-e2e");
+    std::filesystem::copy_file(EXAMPLE_CONFIG, dir.path() / "KESTRA.CFG");
+    const std::string drive = (dir.path() / "c").string();
+    const std::string warning =
+        "KESTRA.CFG:1: warning: PRINT: the driver file C:\\KESTRA\\DRV\\PD04.DRV is not found";
+    struct Case {
+        std::vector<std::string> env;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{}, warning + "\n"},
+        {{"KESTRA_DRIVES=C=" + drive},
+         warning + ": drive C: is mapped to " + drive + ", which is not there\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.env));
+        Ran ran = run_kescfg(dir.path(), {"--check"}, "C.UTF-8", c.env);
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_EQ(ran.err, "");
+    }
+    // With the driver where the drive map finds it, nothing is found.
+    std::filesystem::create_directories(dir.path() / "c/kestra/drv");
+    std::ofstream(dir.path() / "c/kestra/drv/pd04.drv") << "driver";
+    Ran ran = run_kescfg(dir.path(), {"--check"}, "C.UTF-8", {"KESTRA_DRIVES=C=" + drive});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, "");
+}
+
+// As the sole argument, a word that begins with "-" is an option: -h is --help, and one that is
+// no option is refused before the terminal is touched, with the usage. Beside another argument it
+// is one of the editor's arguments, and ./-x names the configuration -x.CFG.
+TEST(E2eCommands, ASoleArgumentThatIsNoOptionIsRefused) {
+    support::TempFolder dir("kescfg-e2e");
+    const std::string usage =
+        "Usage: kescfg [NAME]\n"
+        "   or: kescfg --list [NAME]\n"
+        "   or: kescfg --get KEY [NAME]\n"
+        "   or: kescfg --set [--force] KEY=VALUE... [NAME]\n"
+        "   or: kescfg --check [NAME]\n"
+        "   or: kescfg --help | --version\n"
+        "Try 'kescfg --help' for more.\n";
+    struct Case {
+        std::string arg;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"-x", "kescfg: unknown option '-x'\n" + usage},
+        {"-H", "kescfg: unknown option '-H'\n" + usage},
+        {"-", "kescfg: unknown option '-'\n" + usage},
+        {"--", "kescfg: unknown option '--'\n" + usage},
+        {"--lists", "kescfg: unknown option '--lists'\n" + usage},
+        {"-AB\x1b[31mRED", "kescfg: unknown option '-AB\\x1b[31mRED'\n" + usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        Ran ran = run_kescfg(dir.path(), {c.arg});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err, c.err);
+    }
+    Ran help = run_kescfg(dir.path(), {"-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, run_kescfg(dir.path(), {"--help"}).out);
+    EXPECT_TRUE(help.out.starts_with(usage.substr(0, usage.find("Try")))) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+class E2eOptionLikeName : public KescfgRun {};
+
+TEST_F(E2eOptionLikeName, WrittenWithItsFolderIsAConfigurationName) {
+    Start st;
+    st.args = {"./-x"};  // the fixture gives it the empty file ./-x.CFG
+    PtySession& s = start(st);
+    ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, file_menu()); }, kWaitMs)) << dump(s);
+    s.send(xterm_f(1));
+    ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, file_menu(), ""); }, kWaitMs)) << dump(s);
+    confirm_quit(s);
 }
 
 TEST(E2eCommands, SetWhatGetGave) {
@@ -206,9 +293,10 @@ TEST(E2eCommands, SendNothingToTheTerminal) {
     support::TempFolder dir("kescfg-e2e");
     std::ofstream(dir.path() / "KESTRA.CFG", std::ios::binary) << kExample;
     const std::vector<std::vector<std::string>> commands = {
-        {"--get", "PANX"}, {"--set", "PANY=2"}, {"--check"}, {"--get", "NOKEY"}};
+        {"--get", "PANX"}, {"--set", "PANY=2"}, {"--check"}, {"--get", "NOKEY"}, {"-x"}};
     const std::vector<std::string> outputs = {
-        "8\r\n", "", "KESTRA.CFG:1: PRINT: the driver file PD04.DRV is not found\r\n", ""};
+        "8\r\n", "", "KESTRA.CFG:1: warning: PRINT: the driver file PD04.DRV is not found\r\n", "",
+        ""};
     for (std::size_t i = 0; i < commands.size(); ++i) {
         SCOPED_TRACE(testing::PrintToString(commands[i]));
         PtyOptions o;

@@ -191,6 +191,7 @@ TEST(E2eCommandLine, HelpAndVersionNeedNoTerminalAndStartNothing) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: kescfg [NAME]"},
+        {{"-h"}, 0, "Usage: kescfg [NAME]"},
         {{"--version"}, 0, "kescfg (kestra-setup) " KES_VERSION},
         // Beside another argument the command line counts as none: the editor would start,
         // and refuses, as standard input is no terminal.

@@ -416,10 +416,29 @@ std::vector<std::string> comspec_problems(const Result& r, const std::string& na
     return p;
 }
 
+// Alone, a name that begins with "-" is an option, both ways: -h, --help and --version answer on
+// standard output, any other is refused before the banner. Nothing runs.
+bool taken_for_option(const std::string& name, const std::vector<std::string>& words) {
+    return words.empty() && name.starts_with('-');
+}
+
+std::vector<std::string> option_problems(const Result& r, const std::string& name) {
+    std::vector<std::string> p;
+    bool known = name == "-h" || name == "--help" || name == "--version";
+    expect(p, r.calls.empty(), "an option ran:" + shown(r.calls));
+    expect(p, r.status == (known ? 0 : 255), "option, status " + std::to_string(r.status));
+    expect(p, known ? !r.out.empty() && !r.out.starts_with(kBanner) : r.out.empty(),
+           "option, stdout " + shown(r.out));
+    expect(p, known ? r.err.empty() : r.err.starts_with("kesback: unknown option '"),
+           "option, stderr " + shown(r.err));
+    for (const std::string& s : r.strays) p.push_back("folder: " + shown(s));
+    return p;
+}
+
 TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
     reliability::Campaign c("kesback_names", 800);
     Scratch scratch;
-    long refused = 0, shell_syntax = 0, kespass_skipped = 0, blanks_dropped = 0;
+    long refused = 0, shell_syntax = 0, kespass_skipped = 0, blanks_dropped = 0, options = 0;
     for (long trial = 0; trial < c.trials(); ++trial) {
         std::uint64_t seed = c.seed() + static_cast<std::uint64_t>(trial);
         std::mt19937_64 rng(seed);
@@ -430,21 +449,23 @@ TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
         Flags f = flags_of(words);
 
         std::vector<std::string> problems;
-        for (const std::string& s :
-             direct_problems(scratch.run(name, words, false, kespass_status, back_status), name, f,
-                             back_status)) {
+        bool option = taken_for_option(name, words);
+        Result direct = scratch.run(name, words, false, kespass_status, back_status);
+        for (const std::string& s : option ? option_problems(direct, name)
+                                           : direct_problems(direct, name, f, back_status)) {
             problems.push_back("direct: " + s);
         }
-        for (const std::string& s :
-             comspec_problems(scratch.run(name, words, true, kespass_status, back_status), name, f,
-                              back_status)) {
+        Result comspec = scratch.run(name, words, true, kespass_status, back_status);
+        for (const std::string& s : option ? option_problems(comspec, name)
+                                           : comspec_problems(comspec, name, f, back_status)) {
             problems.push_back("COMSPEC: " + s);
         }
+        options += option;
 
-        refused += comspec_refuses(name);
+        refused += !option && comspec_refuses(name);
         shell_syntax += shell_would_act(name);
         kespass_skipped += f.skip_kespass;
-        blanks_dropped += !comspec_refuses(name) && !f.c && !f.s && name.ends_with(' ');
+        blanks_dropped += !option && !comspec_refuses(name) && !f.c && !f.s && name.ends_with(' ');
         if (!problems.empty()) {
             ++c.failures;
             std::string all;
@@ -457,7 +478,8 @@ TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
     c.extra = " refused_by_comspec=" + std::to_string(refused) +
               " shell_would_act=" + std::to_string(shell_syntax) +
               " kespass_skipped=" + std::to_string(kespass_skipped) +
-              " trailing_blanks_dropped=" + std::to_string(blanks_dropped);
+              " trailing_blanks_dropped=" + std::to_string(blanks_dropped) +
+              " taken_for_options=" + std::to_string(options);
 }
 
 }  // namespace
