@@ -17,17 +17,13 @@ namespace {
 
 constexpr int kFailed = 255;  // as when the interpreter could not start: nothing was run
 
-constexpr char kUsage[] =
-    "Usage: kesback DRAWING [OPTION]...\n"
-    "   or: kesback --help | --version\n";
-
-// Follows the usage lines.
 constexpr char kHelp[] =
+    "Usage: kesback DRAWING [OPTION]...\n"
+    "   or: kesback --help | --version\n"
     "Start back annotation of DRAWING: run \"kespass DRAWING H\", then\n"
     "\"back DRAWING\", and exit with the status of back. The programs are looked for\n"
     "in PATH and started directly, DRAWING one word as typed; when COMSPEC is set,\n"
-    "each command runs through that interpreter, with /c. A DRAWING that begins\n"
-    "with \"-\" and stands alone is written with its folder, as ./-x.\n"
+    "each command runs through that interpreter, with /c.\n"
     "\n"
     "Each OPTION word is searched for these letters, in any case:\n"
     "  C    pass C to back\n"
@@ -64,18 +60,8 @@ int run(const std::optional<std::string>& interpreter, const kesback::Command& c
 
 int main(int argc, char** argv) {
     // Only as the sole argument: after a drawing name they are option words like any other.
-    std::string help = std::string(kUsage) + kHelp;
-    if (std::optional<int> status =
-            platform::answer_info_option(argc, argv, help.c_str(), kVersion))
+    if (std::optional<int> status = platform::answer_info_option(argc, argv, kHelp, kVersion))
         return *status;
-    // So is any other word that begins with "-": refused, not taken for a drawing, and before
-    // the banner, as the known options come before it.
-    if (argc == 2 && platform::is_option_word(argv[1])) {
-        const platform::Charset charset = platform::Charset::from_locale();
-        std::fprintf(stderr, "kesback: %s\n%sTry 'kesback --help' for more.\n",
-                     platform::unknown_option(argv[1], charset).c_str(), kUsage);
-        return kFailed;
-    }
 
     // Flushed at once, so that the banner comes before the output of the commands also when
     // standard output is a file or a pipe.

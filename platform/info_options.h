@@ -1,7 +1,7 @@
 // The options of every program of the package: --help (or -h) and --version, answered only as
 // the sole argument, the text printed on standard output, exit status 0 (1 when it could not be
-// written). Any other sole argument that begins with "-" is an option the program does not know,
-// which it refuses; a name that begins with "-" is written with its folder, as ./-x.
+// written). kescfg also refuses any other sole argument that begins with "-", as an option it does
+// not know; a name that begins with "-" is then written with its folder, as ./-x.
 #pragma once
 
 #include <optional>

@@ -233,39 +233,6 @@ TEST(Kesback, HelpAndVersionAsTheSoleArgumentRunNothing) {
     }
 }
 
-// Any other sole argument that begins with "-" is an option kesback does not know: refused with
-// the usage, before the banner, and nothing run. Beside an option word it is a drawing name.
-TEST(Kesback, ASoleArgumentThatIsNoOptionIsRefused) {
-    const std::string usage =
-        "Usage: kesback DRAWING [OPTION]...\n"
-        "   or: kesback --help | --version\n"
-        "Try 'kesback --help' for more.\n";
-    struct Case {
-        std::string arg;
-        std::string err;
-    };
-    const Case cases[] = {
-        {"-x", "kesback: unknown option '-x'\n" + usage},
-        {"-", "kesback: unknown option '-'\n" + usage},
-        {"--", "kesback: unknown option '--'\n" + usage},
-        {"--halp", "kesback: unknown option '--halp'\n" + usage},
-        {"-\x1b]0;t\a", "kesback: unknown option '-\\x1b]0;t\\x07'\n" + usage},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arg);
-        Scratch s;
-        Result r = s.run({{c.arg}, s.recorder("exit 0", "exit 0")});
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_FALSE(s.has("log"));
-    }
-    Scratch s;
-    Result r = s.run({{"-x", "-"}, s.recorder("exit 0", "exit 0")});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(s.log(), (std::vector<std::string>{"[/c][kespass -x H]", "[/c][back -x]"}));
-}
-
 TEST(Kesback, HelpAndVersionAfterADrawingNameAreOptionWords) {
     Scratch s;
     // "--version" holds N and S; "--help" none of C, N and S.

@@ -416,21 +416,18 @@ std::vector<std::string> comspec_problems(const Result& r, const std::string& na
     return p;
 }
 
-// Alone, a name that begins with "-" is an option, both ways: -h, --help and --version answer on
-// standard output, any other is refused before the banner. Nothing runs.
+// Alone, -h, --help and --version are options, both ways: they answer on standard output, with
+// no banner, and nothing runs.
 bool taken_for_option(const std::string& name, const std::vector<std::string>& words) {
-    return words.empty() && name.starts_with('-');
+    return words.empty() && (name == "-h" || name == "--help" || name == "--version");
 }
 
-std::vector<std::string> option_problems(const Result& r, const std::string& name) {
+std::vector<std::string> option_problems(const Result& r) {
     std::vector<std::string> p;
-    bool known = name == "-h" || name == "--help" || name == "--version";
     expect(p, r.calls.empty(), "an option ran:" + shown(r.calls));
-    expect(p, r.status == (known ? 0 : 255), "option, status " + std::to_string(r.status));
-    expect(p, known ? !r.out.empty() && !r.out.starts_with(kBanner) : r.out.empty(),
-           "option, stdout " + shown(r.out));
-    expect(p, known ? r.err.empty() : r.err.starts_with("kesback: unknown option '"),
-           "option, stderr " + shown(r.err));
+    expect(p, r.status == 0, "option, status " + std::to_string(r.status));
+    expect(p, !r.out.empty() && !r.out.starts_with(kBanner), "option, stdout " + shown(r.out));
+    expect(p, r.err.empty(), "option, stderr " + shown(r.err));
     for (const std::string& s : r.strays) p.push_back("folder: " + shown(s));
     return p;
 }
@@ -451,13 +448,13 @@ TEST(KesbackNames, EveryNameReachesTheProgramsWholeOrIsRefused) {
         std::vector<std::string> problems;
         bool option = taken_for_option(name, words);
         Result direct = scratch.run(name, words, false, kespass_status, back_status);
-        for (const std::string& s : option ? option_problems(direct, name)
-                                           : direct_problems(direct, name, f, back_status)) {
+        for (const std::string& s :
+             option ? option_problems(direct) : direct_problems(direct, name, f, back_status)) {
             problems.push_back("direct: " + s);
         }
         Result comspec = scratch.run(name, words, true, kespass_status, back_status);
-        for (const std::string& s : option ? option_problems(comspec, name)
-                                           : comspec_problems(comspec, name, f, back_status)) {
+        for (const std::string& s :
+             option ? option_problems(comspec) : comspec_problems(comspec, name, f, back_status)) {
             problems.push_back("COMSPEC: " + s);
         }
         options += option;
