@@ -3,7 +3,8 @@
 // changing colours only where they differ from what the terminal has now. Nothing is ever reset
 // between updates, so one typed character costs one byte. On a terminal whose erase leaves the
 // terminal's own background (no "bce"), every cell is written once after a clear, so that each
-// one shows the colours it should.
+// one shows the colours it should; elsewhere the cells of the cursor's row are, before the cursor
+// first shows there.
 #pragma once
 
 #include <array>
