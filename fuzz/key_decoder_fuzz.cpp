@@ -118,13 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!source.at_end()) {
         check(++calls <= bytes.size());  // every call takes a byte at least
         std::size_t before = source.taken();
-        std::string control_string;
-        DecodedKey key = platform::decode_key(source, charset, 0, &control_string, esc_letter);
+        DecodedKey key = platform::decode_key(source, charset, 0, esc_letter);
         check_key(key);
         check(source.taken() > before);
-        // A control string's content is kept within its bound and came from the bytes taken.
-        check(control_string.size() <= platform::kMaxControlString + 1);
-        check(control_string.size() <= source.taken() - before);
     }
     check(platform::decode_key(source, charset, 0) == DecodedKey{});
     return 0;

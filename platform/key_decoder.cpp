@@ -375,24 +375,16 @@ DecodedKey decode_ss3(ByteSource& source) {
 
 // ESC and the introducer of a control string (OSC ESC ], DCS ESC P, SOS ESC X, PM ESC ^,
 // APC ESC _) have been read: read everything up to the string terminator ESC \, or BEL which
-// xterm also takes for OSC, into content (introducer first, at most kMaxControlString bytes),
-// when there is one.
-DecodedKey read_control_string(ByteSource& source, int introducer, std::string* content) {
-    std::string kept(1, static_cast<char>(introducer));
-    auto keep = [&kept](int byte) {
-        if (kept.size() <= kMaxControlString) kept += static_cast<char>(byte);
-    };
+// xterm also takes for OSC.
+DecodedKey read_control_string(ByteSource& source, int introducer) {
     bool after_esc = false;
     for (;;) {
         int byte = source.get(kEscTimeoutMs);
         if (byte < 0) break;
         if (after_esc && byte == '\\') break;
         if (introducer == ']' && byte == kBel) break;
-        if (after_esc) keep(kEsc);
         after_esc = byte == kEsc;
-        if (!after_esc) keep(byte);
     }
-    if (content != nullptr) *content = std::move(kept);
     return no_action();
 }
 
@@ -405,7 +397,7 @@ DecodedKey esc_with_letter(ByteSource& source, int letter, EscLetter esc_letter)
 }
 
 // ESC has been read.
-DecodedKey decode_escape(ByteSource& source, std::string* control_string, EscLetter esc_letter) {
+DecodedKey decode_escape(ByteSource& source, EscLetter esc_letter) {
     int next = source.get(kEscTimeoutMs);
     if (next < 0) return character(kEsc);
     // O, P and X start sequences; alone, they are the (shifted) letter after ESC.
@@ -424,7 +416,7 @@ DecodedKey decode_escape(ByteSource& source, std::string* control_string, EscLet
         case 'X':
         case '^':
         case '_':
-            return read_control_string(source, next, control_string);
+            return read_control_string(source, next);
         default:
             break;
     }
@@ -518,11 +510,10 @@ std::optional<char32_t> read_character(ByteSource& source, Charset charset, int 
 }
 
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
-                      std::string* control_string, EscLetter esc_letter) {
-    if (control_string != nullptr) control_string->clear();
+                      EscLetter esc_letter) {
     int byte = source.get(first_timeout_ms);
     if (byte < 0) return {};
-    if (byte == kEsc) return decode_escape(source, control_string, esc_letter);
+    if (byte == kEsc) return decode_escape(source, esc_letter);
     if (byte == 0) return extended(kCtrlAtScan);
     if (byte == 127) return character(8);  // Backspace, as terminals that send DEL for it
     if (byte < 0x80) return character(byte);

@@ -45,18 +45,12 @@ inline constexpr int kEscTimeoutMs = 25;
 // the letter. ESC and a digit stays Alt and the digit, the alias of a function key.
 enum class EscLetter { kAlt, kEscThenLetter };
 
-// The most of a control string's content that decode_key keeps.
-inline constexpr std::size_t kMaxControlString = 64;
-
 // Reads the bytes of one key press from the source, waiting at most first_timeout_ms for its
 // first byte. Bytes of 128 and above are read as characters of the charset (under kOther, of the
 // current locale), and each gives its code page 437 byte, or a bell when code page 437 lacks it.
 // A control string (OSC, DCS, SOS, PM or APC), such as a terminal's answer to a query, is no
-// key: it gives kExtended with no action, and control_string, when given, receives its content:
-// the introducer (']' for OSC) and the bytes up to the terminator, cut after
-// kMaxControlString of them. control_string is emptied for every other key.
+// key: it is read to its terminator and gives kExtended with no action.
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1,
-                      std::string* control_string = nullptr,
                       EscLetter esc_letter = EscLetter::kAlt);
 
 // One character of the charset whose first byte, 128 or above, has been read: its Unicode

@@ -322,7 +322,7 @@ TEST(KeyDecoder, InAMultiplexerEscLetterIsEscThenTheLetter) {
         SCOPED_TRACE(printable(c.bytes));
         StringSource source(c.bytes);
         for (const DecodedKey& key : c.keys) {
-            EXPECT_EQ(decode_key(source, kUtf8, -1, nullptr, EscLetter::kEscThenLetter), key);
+            EXPECT_EQ(decode_key(source, kUtf8, -1, EscLetter::kEscThenLetter), key);
         }
         EXPECT_TRUE(source.at_end());
     }
@@ -362,34 +362,6 @@ TEST(KeyDecoder, UnknownSequencesAreReadToTheirEnd) {
             {"\033Xstring\033\\", kNone},
         },
         kUtf8);
-}
-
-// A terminal's answer to a query arrives as a control string; its content is handed over, and
-// every key empties it.
-TEST(KeyDecoder, ControlStringsGiveTheirContent) {
-    struct Case {
-        std::string bytes;
-        std::string content;
-    };
-    const std::string long_answer = "\033]12;" + std::string(100, 'f') + "\033\\";
-    const Case cases[] = {
-        {"\033]12;rgb:ffff/0000/aaaa\033\\", "]12;rgb:ffff/0000/aaaa"},
-        {"\033]12;rgb:ffff/0000/aaaa\a", "]12;rgb:ffff/0000/aaaa"},
-        {"\033]0;a\033b\033\\", "]0;a\033b"},
-        {"\033]12;\033[31m\033\\", "]12;\033[31m"},
-        {"\033P1$r0m\033\\", "P1$r0m"},
-        {"\033]12;rgb:ff", "]12;rgb:ff"},  // cut short: what came
-        {long_answer, "]12;" + std::string(kMaxControlString - 3, 'f')},
-        {"a", ""},
-        {"\033OP", ""},
-    };
-    for (const Case& c : cases) {
-        StringSource source(c.bytes);
-        std::string content = "left from before";
-        decode_key(source, kUtf8, -1, &content);
-        EXPECT_EQ(content, c.content) << ::testing::PrintToString(c.bytes);
-        EXPECT_TRUE(source.at_end()) << ::testing::PrintToString(c.bytes);
-    }
 }
 
 TEST(KeyDecoder, Utf8CharactersOfCodePage437) {

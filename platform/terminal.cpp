@@ -381,7 +381,7 @@ int Terminal::read_code() {
                 continue;
             }
         }
-        DecodedKey key = decode_key(g_input, charset_, 0, nullptr, esc_letter_);
+        DecodedKey key = decode_key(g_input, charset_, 0, esc_letter_);
         if (g_input.closed()) throw ProgramEnd{1, SIGHUP};
         if (!fits_) continue;  // the user cannot see what the keys would do
         switch (key.kind) {
