@@ -253,7 +253,7 @@ TEST_F(BashCompletion, ConfigurationNames) {
     for (const Case& c : cases) expect_offered(c);
 }
 
-TEST_F(BashCompletion, TheUsersGlobOptionsChangeNothingAndStayAsTheyWere) {
+TEST_F(BashCompletion, UsersGlobOptionsChangeNothingAndAreKept) {
     const Case cases[] = {
         {"kescfg --list d/", {"d/KESTRA", "d/other", "d/sub/", "d/dir.cfg/"}, true},
         {"kescfg --list d/zz", {}, false},
