@@ -262,7 +262,7 @@ TEST_F(BashCompletion, ConfigurationNames) {
 
 // Alone, a name that begins with "-" is offered with ./ before it, which keeps it from being
 // taken for an option; after a mode word it is a name as it stands.
-TEST_F(BashCompletion, ANameThatBeginsWithADashIsOfferedWithItsFolderWhenAlone) {
+TEST_F(BashCompletion, DashNameAloneIsOfferedWithItsFolder) {
     add_file("-x.CFG");
     add_file("-d/-y.cfg");
     const Case cases[] = {
@@ -281,7 +281,7 @@ TEST_F(BashCompletion, ANameThatBeginsWithADashIsOfferedWithItsFolderWhenAlone) 
     EXPECT_EQ(std::find(top.replies.begin(), top.replies.end(), "-x"), top.replies.end());
 }
 
-TEST_F(BashCompletion, TheUsersGlobOptionsChangeNothingAndStayAsTheyWere) {
+TEST_F(BashCompletion, UsersGlobOptionsChangeNothingAndAreKept) {
     const Case cases[] = {
         {"kescfg --list d/", {"d/KESTRA", "d/other", "d/sub/", "d/dir.cfg/"}, true},
         {"kescfg --list d/zz", {}, false},

@@ -38,7 +38,7 @@ TEST(Commands, OptionsChooseTheCommandsTheirWordsAndTheirText) {
     }
 }
 
-TEST(Commands, TheNameIsOneWordAsTypedAndTheInterpreterRefusesWhatItWouldActOn) {
+TEST(Commands, NameIsOneWordAsTypedComspecRefusesWhatItActsOn) {
     struct Case {
         std::string name;
         bool refused;  // by a COMSPEC interpreter

@@ -243,7 +243,7 @@ TEST_F(FilesTest, DosPathFindsEachComponentWhateverItsLetterCase) {
     }
 }
 
-TEST_F(FilesTest, DosPathLooksUpNamesOnAMappedDriveBelowItsFolder) {
+TEST_F(FilesTest, DosPathLooksUpNamesOnMappedDriveBelowItsFolder) {
     struct Case {
         std::vector<std::string> entries;
         std::string name;
@@ -512,7 +512,7 @@ TEST_F(FilesTest, ReplaceFollowsSymbolicLinks) {
     }
 }
 
-TEST_F(FilesTest, ReplaceKeepsPermissionBitsAndLeavesNoTemporaryFile) {
+TEST_F(FilesTest, ReplaceKeepsPermissionsLeavesNoTemporaryFile) {
     struct Case {
         std::optional<mode_t> before;  // nothing: no file yet
         mode_t umask;
@@ -583,7 +583,7 @@ TEST_F(FilesTest, ReplaceThatMayNotWriteLeavesEverythingAsItWas) {
 // Where a file renamed into place could not stand for the old one, or no temporary file may be
 // made or renamed, the file is written in place: the same file, with its owner, group and
 // permission bits, holds the new text and nothing of the old.
-TEST_F(FilesTest, ReplaceWritesInPlaceWhereARenameWouldNotKeepTheFile) {
+TEST_F(FilesTest, ReplaceWritesInPlaceWhereRenameWouldNotKeepIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the files other owners";
     struct Case {
         const char* what;
@@ -630,7 +630,7 @@ TEST_F(FilesTest, ReplaceWritesInPlaceWhereARenameWouldNotKeepTheFile) {
 
 // A file of two links is written in place, so that both names keep showing it. A write that
 // fails there puts the old bytes back and says so; when even that fails, the outcome says that.
-TEST_F(FilesTest, ReplaceInPlacePutsTheOldBytesBackWhenAWriteFails) {
+TEST_F(FilesTest, ReplaceInPlacePutsOldBytesBackWhenAWriteFails) {
     struct Case {
         FailingCalls::Op op;
         int error;
@@ -758,7 +758,7 @@ TEST_F(FilesTest, ReplaceRefusesWhatIsNoRegularFile) {
     }
 }
 
-TEST_F(FilesTest, ReplaceWritesEachLineEndAsCrLfAndEveryOtherByteAsGiven) {
+TEST_F(FilesTest, ReplaceWritesLineEndsAsCrLfOtherBytesAsGiven) {
     std::string every_byte;
     for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
     std::string every_byte_written = every_byte;
@@ -784,7 +784,7 @@ TEST_F(FilesTest, ReplaceWritesEachLineEndAsCrLfAndEveryOtherByteAsGiven) {
     }
 }
 
-TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnly) {
+TEST_F(FilesTest, ReplaceRemovesOnlyOrphanedTemporaryFiles) {
     OtherProcess ended(false);
     OtherProcess running(true);
     std::string dead = ended.pid();
@@ -845,7 +845,7 @@ TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnly) {
     }
 }
 
-TEST_F(FilesTest, ReplaceRemovesTheTemporaryFilesOfEndedProcessesOnlyWhenItSucceeds) {
+TEST_F(FilesTest, ReplaceRemovesOrphansOnlyWhenItSucceeds) {
     struct Case {
         FailingCalls::Op op;
         int error;
@@ -926,7 +926,7 @@ TEST_F(FilesTest, LockForChangeWaitsForAnotherHolderThenGivesUp) {
 
 // A change that renames a new file over the one locked leaves the old file's lock to those who
 // waited for it: they take the lock again, of the file that the name now stands for.
-TEST_F(FilesTest, LockForChangeTakesTheLockOfTheFileThatReplacedTheOneItWaitedFor) {
+TEST_F(FilesTest, LockForChangeTakesLockOfTheFileThatReplacedIt) {
     dir.write("KESTRA.CFG", "OLD");
     auto old_file = std::make_unique<support::HeldLock>("KESTRA.CFG");
     std::optional<FileLock> taken;

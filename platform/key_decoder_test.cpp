@@ -586,7 +586,7 @@ TEST(KeyDecoder, FirstTimeoutOnlyForTheFirstByte) {
     }
 }
 
-TEST(KeyDecoder, ALocaleCharacterWaitsForItsNextBytesAsASequenceDoes) {
+TEST(KeyDecoder, LocaleCharacterWaitsForItsBytesLikeASequence) {
     support::LocaleInUse in_use("ko_KR.EUC-KR", made_locales().folder());
     RecordingSource source("\xa6\xa1");
     EXPECT_EQ(decode_key(source, Charset::from_locale(), 300), ch(0xC4));

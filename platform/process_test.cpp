@@ -83,7 +83,7 @@ TEST(CommandInterpreter, IsComspecWhenSetAndNotEmpty) {
     }
 }
 
-TEST(RunCommand, ComspecGetsSlashCTheTextWithoutTrailingBlanksAndTheEnvironment) {
+TEST(RunCommand, ComspecGetsSlashCTextEndTrimmedAndEnvironment) {
     ScratchDir d;
     std::string recorder =
         d.script("recorder", "for a in \"$@\" \"$KES_PROBE\"; do printf '[%s]' \"$a\"; done >> " +
@@ -98,7 +98,7 @@ TEST(RunCommand, ComspecGetsSlashCTheTextWithoutTrailingBlanksAndTheEnvironment)
               "[/c][][passed on]\n");
 }
 
-TEST(RunCommand, MinusOneAndTheReasonWhenTheInterpreterCannotStart) {
+TEST(RunCommand, MinusOneAndReasonWhenInterpreterCannotStart) {
     ScratchDir d;
     std::ofstream(d.path("plain")) << "#!/bin/sh\n";  // not executable
     struct Case {
@@ -197,7 +197,7 @@ TEST(RunProgram, NotFoundIs127AndCannotExecuteIs126) {
     }
 }
 
-TEST(RunProgram, AFileWithoutHashBangIsRunByTheShellWithTheSameWords) {
+TEST(RunProgram, FileWithoutHashBangRunsInShellWithSameWords) {
     ScratchDir d;
     fs::create_directory(d.path("first"));
     fs::create_directory(d.path("second"));

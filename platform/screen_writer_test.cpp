@@ -177,7 +177,7 @@ struct FirstPaintCase {
     std::string expected;
 };
 
-TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
+TEST(ScreenWriterTest, FirstPaintClearsWritesOnlyNonBlankCells) {
     const FirstPaintCase cases[] = {
         // The erased cells of the cursor's row are written, so that a block cursor on them
         // takes the screen's colours, not the terminal's own.
@@ -220,7 +220,7 @@ TEST(ScreenWriterTest, FirstPaintClearsAndWritesOnlyNonBlankCells) {
 
 // A terminal that erases to its own background (read here as one) is never left to show an
 // erased cell: the first paint writes each cell, and later changes cost what they cost with bce.
-TEST(ScreenWriterTest, WithoutBceEveryCellIsPaintedAndChangesCostTheSame) {
+TEST(ScreenWriterTest, NoBceEveryCellIsPaintedChangesCostSame) {
     Video video;
     put(video, 0, 0, "KESTRA");
     put(video, 20, 8, "PLOT", kHighlightAttr);
@@ -446,7 +446,7 @@ TEST(ScreenWriterTest, ShowsEveryByteAsItsGlyph) {
 // In a locale of another character set, a glyph that the set has is sent as its character there,
 // the others as their ASCII stand-ins. (The terminal emulator reads UTF-8 only, so the bytes are
 // checked.)
-TEST(ScreenWriterTest, InALatin1LocaleItsCharactersShowAsThemselves) {
+TEST(ScreenWriterTest, Latin1LocaleCharactersShowAsThemselves) {
     static const support::MadeLocales locales{{"en_US", "ISO-8859-1"}};
     support::LocaleInUse latin1("en_US.ISO-8859-1", locales.folder());
     Video video;
@@ -504,7 +504,7 @@ class ScreenWriterRandomTest : public ::testing::TestWithParam<RandomCase> {};
 
 // Random screen changes, each batch sent and read back by a terminal emulator, which must then
 // show exactly the video.
-TEST_P(ScreenWriterRandomTest, TerminalShowsTheVideoAfterEveryUpdate) {
+TEST_P(ScreenWriterRandomTest, ShowsVideo) {
     const RandomCase& param = GetParam();
     std::mt19937 rng(param.seed);
     auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -578,7 +578,7 @@ TEST_P(ScreenWriterRandomTest, TerminalShowsTheVideoAfterEveryUpdate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterRandomTest,
+INSTANTIATE_TEST_SUITE_P(Terms, ScreenWriterRandomTest,
                          ::testing::Values(RandomCase{true, true, kRows, kCols, 1},
                                            RandomCase{false, true, kRows, kCols, 2},
                                            RandomCase{true, true, kRows + 5, kCols + 20, 3},

@@ -65,7 +65,7 @@ TEST(SizeNotice, SaysTheSizeThereIsAndTheSizeNeededInWhatFits) {
     }
 }
 
-TEST(SizeNotice, NoLineIsWiderThanTheTerminalNorTallerAtAnySize) {
+TEST(SizeNotice, FitsTheTerminalAtAnySize) {
     for (int cols = 1; cols <= 80; ++cols) {
         for (int rows = 1; rows <= 25; ++rows) {
             std::vector<std::string> lines = size_notice(cols, rows);

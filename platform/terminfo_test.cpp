@@ -46,7 +46,7 @@ bool bce_of(const std::optional<std::vector<bool>>& booleans) {
     return booleans && booleans->size() > kBackColorErase && (*booleans)[kBackColorErase];
 }
 
-TEST(TerminfoTest, ParsesTheBooleansOfBothFormatsAndRefusesWhatIsNoEntry) {
+TEST(TerminfoTest, ReadsBooleansOfBothFormatsRefusesNonEntries) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -95,7 +95,7 @@ TEST(TerminfoTest, SearchesTheFoldersInOrder) {
         then_system(Folders{"/a", "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/b"}));
 }
 
-TEST(TerminfoTest, EraseFillsTheBackgroundWhereTheEntryOrTmuxSaysSo) {
+TEST(TerminfoTest, EraseFillsBackgroundWhereEntryOrTmuxSaysSo) {
     support::TempFolder dir("terminfo");
     const std::string folder = dir.path().string();
     write_file(dir.path() / "w" / "withbce", entry("withbce|fills erased cells", true));

@@ -145,7 +145,7 @@ TEST_F(ConfigurationMenu, NumberEntries) {
     }
 }
 
-TEST_F(ConfigurationMenu, RefusedNumberIsAskedAgainWithTheTextKept) {
+TEST_F(ConfigurationMenu, RefusedNumberIsAskedAgainWithTextKept) {
     rig.ed.params[Param::kPanx].assign("7");
     // Any key continues, a function key too, which does nothing else.
     for (const Keys& any : {keys("x"), enter(), fkey(10), fkey(5)}) {
@@ -235,7 +235,7 @@ TEST_F(ConfigurationMenu, FirstLabelReadsWihdrOnceF1HasRun) {
     EXPECT_EQ(rig.row(21).substr(0, 8), "WIDHR F1");
 }
 
-TEST_F(ConfigurationMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
+TEST_F(ConfigurationMenu, FunctionKeyDuringEntryActsAtOnce) {
     rig.ed.params[Param::kPanx].assign("7");
     rig.ed.params[Param::kPany].assign("3");
     EXPECT_FALSE(run(fkey(3) + keys("12") + fkey(5)).has_value());
@@ -276,7 +276,7 @@ TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "V3");
 }
 
-TEST(ConfigurationMenuInTheCycle, FollowsTheFirstMenuAndKeepsItsValues) {
+TEST(ConfigurationMenuInCycle, FollowsFirstMenuAndKeepsValues) {
     Rig rig;
     start(rig, {}, fkey(10) + fkey(7) + esc() + keys("-12") + enter());
     EXPECT_EQ(rig.text(20), seen::kConfigurationMenu);

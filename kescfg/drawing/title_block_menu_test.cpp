@@ -120,7 +120,7 @@ TEST_F(TitleBlockMenu, F9DoesNothing) {
     }
 }
 
-TEST_F(TitleBlockMenu, FunctionKeyDuringAnEntryRunsItsActionAtOnce) {
+TEST_F(TitleBlockMenu, FunctionKeyDuringEntryActsAtOnce) {
     rig.ed.params[Param::kF4].assign("1 MAY");
     EXPECT_FALSE(run(fkey(1) + keys("A") + fkey(4)).has_value());
     EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");

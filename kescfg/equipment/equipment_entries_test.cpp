@@ -130,7 +130,7 @@ TEST_F(EquipmentEntries, MouseRefusesMoreThanEightCharacters) {
     EXPECT_EQ(rig.text(25), "10,10,100");
 }
 
-TEST_F(EquipmentEntries, FunctionKeyLeavesTheValueAndIsHandedBack) {
+TEST_F(EquipmentEntries, FunctionKeyLeavesValueAndIsHandedBack) {
     const Entry entries[] = {enter_plotter, enter_plotc, enter_mouse, enter_prompt};
     const Param params[] = {Param::kPlotter, Param::kPlotc, Param::kMouse, Param::kPrompt};
     for (int i = 0; i < 4; ++i) {

@@ -24,7 +24,7 @@ protected:
     WorkDir dir;  // the driver files a test makes, and none other
 };
 
-TEST_F(PrinterSelection, PathPromptOnAnEmptyScreenOffersTheLastDirectory) {
+TEST_F(PrinterSelection, PathPromptOnEmptyScreenOffersDirectory) {
     struct Case {
         const char* print;
         const char* offered;
@@ -119,7 +119,7 @@ TEST_F(PrinterSelection, RefusedNumbersAskAgainOverTheList) {
     }
 }
 
-TEST_F(PrinterSelection, NumberLineOfSeventeenCharactersIsTheLongest) {
+TEST_F(PrinterSelection, NumberLineOf17CharactersIsTheLongest) {
     run(enter() + line(std::string(16, ' ') + "5") + enter());
     EXPECT_EQ(print(), "PD05.DRV");
     run(enter() + line(std::string(17, ' ') + "5") + enter() + line("6") + enter());
@@ -207,7 +207,7 @@ TEST_F(PrinterSelection, DriverOnAMappedDrive) {
     EXPECT_EQ(rig.text(24), kMissing);
 }
 
-TEST_F(PrinterSelection, DirectoryLongerThanSixtySevenCharactersIsRefused) {
+TEST_F(PrinterSelection, DirectoryOver67CharactersIsRefused) {
     const std::string longest(66, 'D');  // 67 with its backslash
     run(esc() + line(longest + "D"));
     EXPECT_EQ(rig.text(24), seen::kIllegalEntry);

@@ -339,7 +339,7 @@ TEST_F(ConfigFiles, SaveTellsOfAFileChangedByAnotherProgram) {
 
 // A file that another program changes while the overwrite question is up is asked about again,
 // so that the space bar never replaces a file the user did not see.
-TEST_F(ConfigFiles, SaveAsksAgainAboutAFileChangedWhileTheQuestionIsUp) {
+TEST_F(ConfigFiles, SaveAsksAgainAboutFileChangedDuringQuestion) {
     // Changes the file as the existence test looks at it, that is after SAVE noted what the
     // file was and before the question.
     struct ChangingCalls : platform::FileCalls {
@@ -396,7 +396,7 @@ TEST_F(ConfigFiles, SaveThatCannotCreateAsksAgain) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }
 
-TEST_F(ConfigFiles, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
+TEST_F(ConfigFiles, FailedSaveKeepsOldFileLeavesNoTemporaryFile) {
     struct Case {
         FailingCalls::Op op;
         int error;
@@ -451,7 +451,7 @@ TEST_F(ConfigFiles, SaveAbortedStaysUntilTheNextFunctionKey) {
 
 // A file written in place (here one of two links) whose write fails: row 23 says whether its
 // old content is back, naming the file when it is not.
-TEST_F(ConfigFiles, FailedSaveInPlaceSaysWhetherTheOldContentIsBack) {
+TEST_F(ConfigFiles, FailedSaveInPlaceSaysWhetherOldContentIsBack) {
     struct Case {
         int times;
         std::string row23;

@@ -222,7 +222,7 @@ TEST(LibraryMenus, EntryStoresWhatTheLineEditorGives) {
     }
 }
 
-TEST(LibraryMenus, FunctionKeyDuringEntryKeepsTheValueAndRunsNext) {
+TEST(LibraryMenus, FunctionKeyDuringEntryKeepsValueAndRunsNext) {
     Rig rig;
     fill(rig, kFull);
     visit(rig, &library_menu, fkey(1) + keys("NEW") + fkey(3));

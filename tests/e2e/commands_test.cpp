@@ -209,7 +209,7 @@ const std::string kCsiUtf8 =
 // A file of that name is there, with a finding on each line.
 const std::string kFound = "F\x1b[31m";
 
-TEST(E2eCommands, ShowControlBytesOfArgumentsAndFileNamesAsEscapes) {
+TEST(E2eCommands, EscapeControlBytesOfArgumentsAndFileNames) {
     struct Case {
         std::vector<std::string> args;
         int status;

@@ -63,7 +63,7 @@ TEST_F(E2eFiles, LoadsTheExampleAndSavesItBackByteForByte) {
     confirm_quit(s);
 }
 
-TEST_F(E2eFiles, MissingFileIsReportedWithItsNameAndTheMenuFollows) {
+TEST_F(E2eFiles, MissingFileIsNamedAndTheMenuFollows) {
     Start st;
     st.args = {"sub\\missing"};
     st.empty_config = false;
@@ -191,7 +191,7 @@ class E2eWalkthrough : public E2eFiles {};
 
 // A first run as a user makes it, in an empty folder: no configuration yet, a printer chosen,
 // the configuration saved (new, then again over itself), a tour of every menu, and QUIT.
-TEST_F(E2eWalkthrough, FirstRunFromAnEmptyFolderSavesTheChosenPrinter) {
+TEST_F(E2eWalkthrough, FirstRunInEmptyFolderSavesChosenPrinter) {
     const std::filesystem::path top = dir_.path();
     std::filesystem::create_directories(top / "work");
     std::filesystem::create_directories(top / "drivers");

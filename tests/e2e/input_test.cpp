@@ -67,7 +67,7 @@ TEST_P(E2eEscLetter, EscThenALetterAtTheInputLine) {
     confirm_quit(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, E2eEscLetter,
+INSTANTIATE_TEST_SUITE_P(Terms, E2eEscLetter,
                          ::testing::Values(EscLetterCase{"Tmux", {"TMUX=/tmp/t,1,0"}, "OTHER"},
                                            EscLetterCase{"Screen", {"STY=1.pts-1.h"}, "OTHER"},
                                            EscLetterCase{"Xterm", {}, "KESTRATHER"}),
@@ -80,7 +80,7 @@ struct GarbageCase {
 
 class E2eGarbageInput : public KescfgRun, public ::testing::WithParamInterface<GarbageCase> {};
 
-TEST_P(E2eGarbageInput, TypesNothingAndBreaksNothing) {
+TEST_P(E2eGarbageInput, TypesNothing) {
     const std::string garbage = GetParam().bytes;
     PtySession& s = start();
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
@@ -101,7 +101,7 @@ TEST_P(E2eGarbageInput, TypesNothingAndBreaksNothing) {
     confirm_quit(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, E2eGarbageInput,
+INSTANTIATE_TEST_SUITE_P(Bytes, E2eGarbageInput,
                          ::testing::Values(GarbageCase{"UnknownVt220Key", "\x1b[99;99~"},
                                            GarbageCase{"WindowTitle", "\x1b]0;title\x07"},
                                            GarbageCase{"StringWithTerminator", "\x1bP1$r0m\x1b\\"},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, E2eGarbageInput,
                                            GarbageCase{"ByteFF", "\xff"},
                                            GarbageCase{"OverlongSlash", "\xc0\xaf"},
                                            GarbageCase{"Surrogate", "\xed\xa0\x80"},
-                                           GarbageCase{"CharacterOutsideCodePage", "\xe2\x82\xbf"},
+                                           GarbageCase{"OutsideCodePage", "\xe2\x82\xbf"},
                                            // Ctrl-J, and the arrow whose byte is Ctrl-Z.
                                            GarbageCase{"LineFeed", "\n"},
                                            GarbageCase{"ArrowThatIsCtrlZ", "\xe2\x86\x92"}),
@@ -137,7 +137,7 @@ protected:
     }
 };
 
-TEST_P(E2eLocaleInput, TypedByteIsReadInTheLocalesCharacterSet) {
+TEST_P(E2eLocaleInput, ByteIsReadInLocaleCharset) {
     Start st;
     st.lang = GetParam().lang;
     st.env = {"LOCPATH=" + made_locales().folder()};

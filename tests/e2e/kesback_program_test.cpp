@@ -178,7 +178,7 @@ TEST(Kesback, ExitStatusIsThatOfTheBackCommand) {
     }
 }
 
-TEST(Kesback, InterpreterThatCannotStartIsNamedWithTheReasonAndGives255) {
+TEST(Kesback, InterpreterThatCannotStartGivesReasonAnd255) {
     Scratch s;
     s.script("recorder", logging(""));
     fs::permissions(s.path("recorder"), fs::perms::owner_read | fs::perms::owner_write);
@@ -254,7 +254,7 @@ TEST(Kesback, BannerComesFirstOnAFileAndOnAPipe) {
     }
 }
 
-TEST(Kesback, WithoutComspecTheProgramsStartFromPathOneAfterTheOther) {
+TEST(Kesback, WithoutComspecProgramsStartFromPathInTurn) {
     for (std::optional<std::string> comspec : {std::optional<std::string>{}, {""}}) {
         SCOPED_TRACE(comspec ? "COMSPEC empty" : "COMSPEC unset");
         Scratch s;
@@ -290,7 +290,7 @@ TEST(Kesback, WithoutComspecKesbackIsTheParentOfEachProgram) {
     }
 }
 
-TEST(Kesback, WithoutComspecEveryNameIsOneWordAndRunsNothingElse) {
+TEST(Kesback, WithoutComspecEveryNameIsOneWordRunsNothingElse) {
     const std::string names[] = {
         "two words",
         "x; touch canary",
@@ -347,7 +347,7 @@ TEST(Kesback, WithoutComspecEveryNameIsOneWordAndRunsNothingElse) {
     }
 }
 
-TEST(Kesback, WithoutComspecAProgramThatCannotStartIsReportedAsAShellWould) {
+TEST(Kesback, WithoutComspecFailedStartIsReportedAsAShellWould) {
     struct Case {
         const char* name;
         const char* kespass;  // "script", "bare" (no #!), "missing", "plain" (not executable)

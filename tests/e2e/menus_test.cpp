@@ -16,7 +16,7 @@ using e2e::PrintTo;
 
 class E2eQuit : public KescfgRun {};
 
-TEST_F(E2eQuit, ConfirmationHighlightsQuitEditsTheInputAndEnterEndsCleanly) {
+TEST_F(E2eQuit, ConfirmationHighlightsQuitEditsAndEnterEnds) {
     PtySession& s = start();
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
 
@@ -55,7 +55,7 @@ class E2eFunctionKeyForms : public KescfgRun, public ::testing::WithParamInterfa
 // NEXT on every menu starts the next pass of the menu cycle, which opens with the Equipment Menu
 // or the File Menu as the configuration name in hand says; either way the keys of the next menu
 // work. NEXT during the QUIT confirmation leaves it for the next menu.
-TEST_P(E2eFunctionKeyForms, NextStartsTheNextPassAndQuitOpensTheConfirmation) {
+TEST_P(E2eFunctionKeyForms, NextAndQuitWork) {
     const KeyFormCase& c = GetParam();
     PtySession& s = start(on_terminal(c.term));
     ASSERT_TRUE(s.wait_until([&] { return shows_menu(s, equipment_menu()); }, kWaitMs)) << dump(s);
@@ -85,12 +85,12 @@ constexpr char kAlt1[] = {'\x1b', '1', '\0'};
 constexpr char kAlt0[] = {'\x1b', '0', '\0'};
 
 INSTANTIATE_TEST_SUITE_P(
-    Terminals, E2eFunctionKeyForms,
+    Terms, E2eFunctionKeyForms,
     ::testing::Values(KeyFormCase{"Xterm", "xterm-256color", xterm_f(1), xterm_f(10)},
                       KeyFormCase{"LinuxConsole", "linux", "\x1b[[A", "\x1b[21~"},
                       KeyFormCase{"Vt220", "xterm-256color", "\x1b[11~", "\x1b[21~"},
                       KeyFormCase{"AltDigits", "xterm-256color", kAlt1, kAlt0},
-                      KeyFormCase{"AltDigitsOnLinuxConsole", "linux", kAlt1, kAlt0}),
+                      KeyFormCase{"LinuxAltDigits", "linux", kAlt1, kAlt0}),
     case_name<KeyFormCase>);
 
 // --- The menu cycle ---
@@ -105,7 +105,7 @@ class E2eCycle : public KescfgRun, public ::testing::WithParamInterface<CycleCas
 
 // The first menu of a later pass follows the name of the configuration that the automatic load
 // used: KESTRA.CFG, or the name given.
-TEST_P(E2eCycle, NextLeadsBackToTheMenuOfTheLoadedConfiguration) {
+TEST_P(E2eCycle, NextLeadsBackToTheFirstMenu) {
     const CycleCase& c = GetParam();
     Rows menu = c.file_menu ? file_menu() : equipment_menu();
     Start st;

@@ -30,7 +30,7 @@ struct TerminalCase {
 
 class E2eStartScreen : public KescfgRun, public ::testing::WithParamInterface<TerminalCase> {};
 
-TEST_P(E2eStartScreen, ShowsEquipmentMenuInLightGreyOnBlackWithCursorHidden) {
+TEST_P(E2eStartScreen, GreyMenuNoCursor) {
     PtySession& s = start(on_terminal(GetParam().term, GetParam().lang));
     // The prompt and the hidden cursor come last in the first paint.
     ASSERT_TRUE(s.wait_until(
@@ -41,7 +41,7 @@ TEST_P(E2eStartScreen, ShowsEquipmentMenuInLightGreyOnBlackWithCursorHidden) {
     EXPECT_TRUE(s.running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, E2eStartScreen,
+INSTANTIATE_TEST_SUITE_P(Terms, E2eStartScreen,
                          ::testing::Values(TerminalCase{"Xterm", "xterm-256color", "C.UTF-8"},
                                            TerminalCase{"LinuxConsole", "linux", "C.UTF-8"},
                                            TerminalCase{"LinuxConsoleAscii", "linux", "C"}),
@@ -57,7 +57,7 @@ struct FirstMenuCase {
 
 class E2eFirstMenu : public KescfgRun, public ::testing::WithParamInterface<FirstMenuCase> {};
 
-TEST_P(E2eFirstMenu, IsChosenByTheConfigurationNameAndOffersQuit) {
+TEST_P(E2eFirstMenu, IsChosenByName) {
     const FirstMenuCase& c = GetParam();
     Rows menu = c.file_menu ? file_menu() : equipment_menu();
     Start st;
@@ -73,13 +73,13 @@ TEST_P(E2eFirstMenu, IsChosenByTheConfigurationNameAndOffersQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLines, E2eFirstMenu,
+    Args, E2eFirstMenu,
     ::testing::Values(FirstMenuCase{"NoName", {}, false},
                       FirstMenuCase{"OtherName", {"OTHER"}, true},
                       FirstMenuCase{"KestraInSmallLetters", {"kestra"}, false},
                       FirstMenuCase{"PathEndingInKestra", {"sub/MyKestra"}, false},
                       FirstMenuCase{"NameWithExtension", {"KESTRA.CFG"}, false},
-                      FirstMenuCase{"NameWithExtensionInSmallLetters", {"kestra.cfg"}, false},
+                      FirstMenuCase{"KestraCfgInSmallLetters", {"kestra.cfg"}, false},
                       FirstMenuCase{"OtherNameWithExtension", {"OTHER.CFG"}, true},
                       FirstMenuCase{"ShorterThanKestra", {"KEST"}, true},
                       FirstMenuCase{"TwoNamesCountAsNone", {"OTHER", "MORE"}, false}),
@@ -111,7 +111,7 @@ void expect_refusal(const PtyOptions& o, int code) {
 
 // Runs kescfg with its standard files as the case says (stderr always to a file) and without a
 // controlling terminal, so that what it refuses on is exactly the one thing the case changes.
-TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
+TEST_P(E2eRefusal, Gives1AndOneLineOnStderr) {
     const RefusalCase& c = GetParam();
     support::TempFolder dir("kescfg-e2e");
     const std::string out_path = (dir.path() / "stdout").string();
@@ -136,7 +136,7 @@ TEST_P(E2eRefusal, ExitsWithCodeOneAndOneLineOnStderr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Environments, E2eRefusal,
+    Env, E2eRefusal,
     ::testing::Values(RefusalCase{"DumbTerminal", "dumb", true, true},
                       RefusalCase{"NoTerm", "", true, true},
                       RefusalCase{"StdoutToFile", "xterm-256color", true, false},
@@ -183,7 +183,7 @@ TEST(E2eDriveMap, FaultEndsWithStatusTwoBeforeTheScreen) {
 
 // As the sole argument, --help and --version print on standard output and end, with no
 // terminal: standard input and output are files, and nothing is loaded or drawn.
-TEST(E2eCommandLine, HelpAndVersionNeedNoTerminalAndStartNothing) {
+TEST(E2eCommandLine, HelpAndVersionNeedNoTerminalStartNothing) {
     struct Case {
         std::vector<std::string> args;
         int code;

@@ -28,7 +28,7 @@ struct EndCase {
 
 class E2eEnding : public KescfgRun, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(E2eEnding, RestoresTheTerminal) {
+TEST_P(E2eEnding, RestoresTerminal) {
     const EndCase& c = GetParam();
     PtySession& s = c.in_quit ? start_in_quit() : start();
     ASSERT_TRUE(s.wait_until(
@@ -90,7 +90,7 @@ class E2eTerminalKindBytes : public KescfgRun {};
 // Where erasing leaves the terminal's own background, every menu, a list and the input line show
 // light grey on black in every cell all the same; where it fills the background, the first screen
 // is left to the erase and costs far fewer bytes than the 2000 cells.
-TEST_P(E2eTerminalKind, EveryCellIsBlackWhateverTheTerminalErasesTo) {
+TEST_P(E2eTerminalKind, EveryCellIsBlack) {
     const TerminalKindCase& c = GetParam();
     std::filesystem::create_directories(dir_.path() / "drv");
     std::ofstream(dir_.path() / "drv" / "pd05.drv") << "";
@@ -143,16 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalKindCase{"Xterm", "xterm-256color", {}, true, true},
         TerminalKindCase{"LinuxConsole", "linux", {}, true, false},
         TerminalKindCase{"GnuScreen", "screen", {"STY=4242.pts-1.host"}, false, true},
-        TerminalKindCase{
-            "GnuScreenWithBceEntry", "screen-bce", {"STY=4242.pts-1.host"}, false, true},
+        TerminalKindCase{"GnuScreenBceEntry", "screen-bce", {"STY=4242.pts-1.host"}, false, true},
         TerminalKindCase{"ScreenEntryAlone", "screen-256color", {}, false, true},
         TerminalKindCase{"Tmux", "tmux-256color", {"TMUX=/tmp/tmux-0/default,4242,0"}, true, true},
-        TerminalKindCase{"TmuxWithScreenEntry",
-                         "screen-256color",
-                         {"TMUX=/tmp/tmux-0/default,4242,0"},
-                         true,
-                         true},
-        TerminalKindCase{"TmuxEntryOutsideTmux", "tmux-256color", {}, false, true},
+        TerminalKindCase{
+            "TmuxScreenEntry", "screen-256color", {"TMUX=/tmp/tmux-0/default,4242,0"}, true, true},
+        TerminalKindCase{"TmuxEntryAlone", "tmux-256color", {}, false, true},
         TerminalKindCase{"UnknownTerminal", "kestra-unknown-term", {}, false, true}),
     case_name<TerminalKindCase>);
 
@@ -182,7 +178,7 @@ struct AltModeCase {
 
 class E2eAltMode : public KescfgRun, public ::testing::WithParamInterface<AltModeCase> {};
 
-TEST_P(E2eAltMode, GoesOnlyToTerminalsThatHaveIt) {
+TEST_P(E2eAltMode, GoesOnlyToTerminalsWithIt) {
     const AltModeCase& c = GetParam();
     Start st = on_terminal(c.term);
     st.env = c.env;
@@ -197,7 +193,7 @@ TEST_P(E2eAltMode, GoesOnlyToTerminalsThatHaveIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Terminals, E2eAltMode,
+    Terms, E2eAltMode,
     ::testing::Values(AltModeCase{"Xterm", "xterm", {}, true},
                       AltModeCase{"Xterm256", "xterm-256color", {}, true},
                       AltModeCase{"Kitty", "xterm-kitty", {}, false},
@@ -246,7 +242,7 @@ std::string size_request(int rows, int cols) {
     return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
-TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
+TEST_F(E2eTerminalSize, SmallTerminalShowsNoticeUntilResized) {
     PtySession& s = start(sized(20, 60));
     ASSERT_TRUE(s.wait_until([&] { return asks_for_bigger_terminal(s, 20, 60); }, kWaitMs))
         << dump(s, 20);
@@ -263,7 +259,7 @@ TEST_F(E2eTerminalSize, SmallTerminalAsksForABiggerOneAndAResizeShowsTheMenu) {
 }
 
 // A terminal that grows when asked shows the menu, and gets its own size back at the end.
-TEST_F(E2eTerminalSize, ASmallTerminalIsAskedToGrowAndGetsItsSizeBack) {
+TEST_F(E2eTerminalSize, TerminalAskedToGrowGetsItsSizeBack) {
     PtySession& s = start(sized(24, 80));
     ASSERT_TRUE(s.wait_until(
         [&] { return s.output().find(size_request(kRows, kCols)) != std::string::npos; }, kWaitMs))
@@ -294,7 +290,7 @@ struct NoGrowthCase {
 
 class E2eNoGrowth : public KescfgRun, public ::testing::WithParamInterface<NoGrowthCase> {};
 
-TEST_P(E2eNoGrowth, TheNoticeStaysAndSaysHowToGetTheRows) {
+TEST_P(E2eNoGrowth, NoticeSaysHowToGetTheRows) {
     const NoGrowthCase& c = GetParam();
     Start st = on_terminal(c.term);
     st.env = c.env;
@@ -318,7 +314,7 @@ TEST_P(E2eNoGrowth, TheNoticeStaysAndSaysHowToGetTheRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Terminals, E2eNoGrowth,
+    Terms, E2eNoGrowth,
     ::testing::Values(
         NoGrowthCase{"Refused", "xterm-256color", {}, true, "This terminal is 80 x 24."},
         NoGrowthCase{"Tmux",
@@ -333,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoGrowthCase{"Kitty", "xterm-kitty", {}, false, "This terminal is 80 x 24."}),
     case_name<NoGrowthCase>);
 
-TEST_F(E2eTerminalSize, NarrowTerminalShowsTheWholeRequestWrapped) {
+TEST_F(E2eTerminalSize, NarrowTerminalShowsWholeRequestWrapped) {
     PtySession& s = start(sized(12, 24));
     const Rows wrapped = {"This terminal is 24 x", "12. Please make it at",
                           "least 80 columns by 25", "rows: a bigger window,", "or a smaller font."};
@@ -351,7 +347,7 @@ TEST_F(E2eTerminalSize, NarrowTerminalShowsTheWholeRequestWrapped) {
     confirm_quit(s);
 }
 
-TEST_F(E2eTerminalSize, ShrinkingAndGrowingBackShowsTheScreenAsItWas) {
+TEST_F(E2eTerminalSize, ShrinkAndGrowBackShowsScreenAsItWas) {
     PtySession& s = start_in_quit();
     s.send("ab");
     ASSERT_TRUE(s.wait_until([&] { return shows_quit(s, equipment_menu(), "AB"); }, kWaitMs))
@@ -411,7 +407,7 @@ struct SuspendCase {
 
 class E2eSuspend : public KescfgRun, public ::testing::WithParamInterface<SuspendCase> {};
 
-TEST_P(E2eSuspend, StopsWithTheTerminalRestoredAndResumesWhereItWas) {
+TEST_P(E2eSuspend, StopsCleanAndResumesWhereItWas) {
     Start st;
     st.job_control = true;
     PtySession& s = start_in_quit(st);

@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<PtySession> session_;
 };
 
-TEST_F(TryKescfg, FindsTheExampleDriverKeepsWhatWasSavedAndStartsAgainWhenAsked) {
+TEST_F(TryKescfg, FindsExampleDriverKeepsSavesFreshIfAsked) {
     PtySession& s = start({}, kBuildMs);
     EXPECT_EQ(s.row_text(kPromptRow), kExamplePrompt);
     EXPECT_EQ(choose_printer_four(s), seen::kMenuPrompt) << "no warning";

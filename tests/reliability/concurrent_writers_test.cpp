@@ -578,7 +578,7 @@ private:
     std::string problems_;
 };
 
-TEST(ConcurrentEditorSave, TellsOfAChangedFileAndKeepsWhatScriptsSaveAfterIt) {
+TEST(ConcurrentEditorSave, TellsOfAChangeAndKeepsLaterSaves) {
     Campaign c("concurrent_editor_save", 8);
     const std::string example = example_config();
     // The space bar comes up to a lone --set's time after the second batch starts.

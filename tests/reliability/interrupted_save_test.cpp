@@ -204,7 +204,7 @@ TEST(InterruptedSave, FileHoldsTheOldOrTheNewBytesWhole) {
     run_campaign("interrupted_save", false);
 }
 
-TEST(InterruptedSave, FileWrittenInPlaceLoadsAsTheOldOrTheNewValues) {
+TEST(InterruptedSave, FileWrittenInPlaceLoadsAsOldOrNewValues) {
     run_campaign("interrupted_save_in_place", true);
 }
 

@@ -277,7 +277,7 @@ std::string run_trial(std::uint64_t seed, bool utf8, const std::string& config,
     return output_fault(s.output(), utf8);
 }
 
-TEST(RandomBytes, ProgramKeepsRunningWritesOnlyItsOwnSequencesAndRestoresTheTerminal) {
+TEST(RandomBytes, SurvivesWritesOwnSequencesRestoresTerminal) {
     reliability::Campaign c("random_bytes", 8);
     const std::string config = example_config();
     ASSERT_FALSE(config.empty()) << EXAMPLE_CONFIG;

@@ -193,7 +193,7 @@ long files_written(const Snapshot& before, const Snapshot& after) {
     return n;
 }
 
-TEST(RandomKeys, EveryKeyIsAnsweredAndEveryBufferStaysInItsLimits) {
+TEST(RandomKeys, EveryKeyIsAnsweredAndBuffersStayInLimits) {
     reliability::Campaign c("random_keys", 120);
     const std::string config = example_config();
     ASSERT_FALSE(config.empty()) << EXAMPLE_CONFIG;
