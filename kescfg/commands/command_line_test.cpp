@@ -25,7 +25,7 @@ TEST(CommandLine, OnlyAModeWordFirstMakesACommand) {
     }
 }
 
-TEST(CommandLine, ASoleArgumentThatLooksLikeAnOptionAndIsNoneIsRefused) {
+TEST(CommandLine, SoleArgumentLikeAnUnknownOptionIsRefused) {
     struct Case {
         std::string_view arg;
         std::string error;

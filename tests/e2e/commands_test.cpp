@@ -155,7 +155,7 @@ TEST(E2eCommands, ASoleArgumentThatIsNoOptionIsRefused) {
 
 class E2eOptionLikeName : public KescfgRun {};
 
-TEST_F(E2eOptionLikeName, WrittenWithItsFolderIsAConfigurationName) {
+TEST_F(E2eOptionLikeName, WithItsFolderIsAConfigurationName) {
     Start st;
     st.args = {"./-x"};  // the fixture gives it the empty file ./-x.CFG
     PtySession& s = start(st);
