@@ -1,8 +1,12 @@
 #include "platform/terminfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 
 namespace platform::terminfo {
 
@@ -14,7 +18,7 @@ constexpr int kMagic32 = 01036;
 constexpr std::size_t kHeaderSize = 12;
 
 // ncurses writes no entry larger than this.
-constexpr std::streamsize kLargestEntry = 32768;
+constexpr std::size_t kLargestEntry = 32768;
 
 constexpr const char* kSystemFolders[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
 
@@ -29,12 +33,20 @@ void add_system_folders(std::vector<std::string>& folders) {
     for (const char* folder : kSystemFolders) folders.emplace_back(folder);
 }
 
+// The first kLargestEntry bytes of the file, read with the system's calls rather than a stream,
+// which would link the C++ streams and locales into the programs; a read error ends them.
 std::optional<std::string> read_entry(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(kLargestEntry), '\0');
-    in.read(bytes.data(), kLargestEntry);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char chunk[4096];
+    while (bytes.size() < kLargestEntry) {
+        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, kLargestEntry - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     return bytes;
 }
 
