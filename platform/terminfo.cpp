@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 
 namespace platform::terminfo {
 
@@ -100,10 +99,13 @@ std::vector<std::string> search_folders(const char* terminfo, const char* home,
 std::optional<std::vector<bool>> read_booleans(std::string_view name,
                                                const std::vector<std::string>& folders) {
     if (!usable_name(name)) return std::nullopt;
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+    // The first letter's code in two hex digits, made by hand: the printf family would be the
+    // only user of its code in the library on the way to the first screen.
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    auto first = static_cast<unsigned char>(name[0]);
+    const std::string hex = {kHexDigits[first >> 4], kHexDigits[first & 0xF]};
     for (const std::string& folder : folders) {
-        for (std::string sub : {std::string(1, name[0]), std::string(hex)}) {
+        for (const std::string& sub : {std::string(1, name[0]), hex}) {
             std::optional<std::string> entry =
                 read_entry(folder + "/" + sub + "/" + std::string(name));
             if (!entry) continue;
