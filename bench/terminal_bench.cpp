@@ -298,7 +298,7 @@ Cell typed(const std::function<std::string(const Figures&)>& figure) {
     return [figure](const Figures& f) { return f.key_bytes.empty() ? "-" : figure(f); };
 }
 
-// A figure of each kescfg as a ratio to the same figure of cat.
+// A figure as a ratio to the same figure of cat, for the programs that were given keys.
 Cell to_cat(const std::vector<Program>& programs,
             const std::vector<std::optional<Figures>>& results,
             const std::function<double(const Figures&)>& figure) {
@@ -384,10 +384,13 @@ std::string screenful(const Program& kescfg) {
     return text;
 }
 
+bool shows_menu(const e2e::PtySession& s) {
+    return screen_has(s, seen::kMenuPrompt);
+}
+
 Program kescfg(const std::string& name, const std::string& path, const std::string& dir,
                const std::string& term) {
-    auto menu = [](const e2e::PtySession& s) { return screen_has(s, seen::kMenuPrompt); };
-    return {name, {path}, dir, term, "\x1bOP", "\r", menu};
+    return {name, {path}, dir, term, "\x1bOP", "\r", shows_menu};
 }
 
 // The built kescfg, each other build given as NAME=PATH, cat, whiptail and dialog.
@@ -411,12 +414,8 @@ std::vector<Program> programs(const std::string& dir, const std::vector<std::str
         throw std::runtime_error("cannot write " + screen);
     }
     out.reset();
-    Program cat = kescfg("cat", "/bin/cat", "", "xterm-256color");
-    cat.argv = {"/bin/cat", screen, "-"};
-    cat.open_input = "";
-    cat.finish = "\x04";
-    cat.reads_keys = false;
-    list.push_back(cat);
+    list.push_back(
+        {"cat", {"/bin/cat", screen, "-"}, "", "xterm-256color", "", "\x04", shows_menu, false});
     for (const char* path : {"/usr/bin/whiptail", "/usr/bin/dialog"}) {
         list.push_back({fs::path(path).filename().string(),
                         {path, "--inputbox", "Name", "8", "60"},
@@ -436,11 +435,14 @@ int main(int argc, char** argv) {
     // kescfg loads KESTRA.CFG from where it starts; give it a copy in a scratch folder.
     std::vector<std::optional<Figures>> results;
     std::vector<Program> list;
-    {
+    try {
         support::TempFolder dir("terminal_bench");
         fs::copy_file(EXAMPLE_CONFIG, dir.path() / "KESTRA.CFG");
         list = programs(dir.path().string(), std::vector<std::string>(argv + 1, argv + argc));
         results = measure(list);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "terminal_bench: %s\n", e.what());
+        return 1;
     }
 
     std::printf(
