@@ -1,8 +1,11 @@
 #include "platform/terminfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
-#include <cstdio>
-#include <fstream>
 
 namespace platform::terminfo {
 
@@ -14,7 +17,7 @@ constexpr int kMagic32 = 01036;
 constexpr std::size_t kHeaderSize = 12;
 
 // ncurses writes no entry larger than this.
-constexpr std::streamsize kLargestEntry = 32768;
+constexpr std::size_t kLargestEntry = 32768;
 
 constexpr const char* kSystemFolders[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
 
@@ -29,12 +32,20 @@ void add_system_folders(std::vector<std::string>& folders) {
     for (const char* folder : kSystemFolders) folders.emplace_back(folder);
 }
 
+// The first kLargestEntry bytes of the file, read with the system's calls rather than a stream,
+// which would link the C++ streams and locales into the programs; a read error ends them.
 std::optional<std::string> read_entry(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(kLargestEntry), '\0');
-    in.read(bytes.data(), kLargestEntry);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char chunk[4096];
+    while (bytes.size() < kLargestEntry) {
+        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, kLargestEntry - bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -88,10 +99,13 @@ std::vector<std::string> search_folders(const char* terminfo, const char* home,
 std::optional<std::vector<bool>> read_booleans(std::string_view name,
                                                const std::vector<std::string>& folders) {
     if (!usable_name(name)) return std::nullopt;
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+    // The first letter's code in two hex digits, made by hand: the printf family would be the
+    // only user of its code in the library on the way to the first screen.
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    auto first = static_cast<unsigned char>(name[0]);
+    const std::string hex = {kHexDigits[first >> 4], kHexDigits[first & 0xF]};
     for (const std::string& folder : folders) {
-        for (std::string sub : {std::string(1, name[0]), std::string(hex)}) {
+        for (const std::string& sub : {std::string(1, name[0]), hex}) {
             std::optional<std::string> entry =
                 read_entry(folder + "/" + sub + "/" + std::string(name));
             if (!entry) continue;

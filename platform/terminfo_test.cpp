@@ -1,13 +1,19 @@
 #include "platform/terminfo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -124,6 +130,56 @@ TEST(TerminfoTest, EraseFillsBackgroundWhereEntryOrTmuxSaysSo) {
         EXPECT_EQ(erase_fills_background(where, {folder}), c.fills)
             << (c.term ? c.term : "(no TERM)") << " tmux " << c.tmux << " screen " << c.screen;
     }
+}
+
+// Only the first 32 KiB of a file are read, whatever its size, and in more than one read.
+TEST(TerminfoTest, ReadsTheFirst32KiBOfAnEntryFile) {
+    support::TempFolder dir("terminfo");
+    struct Case {
+        const char* what;
+        std::size_t names;  // bytes of the names before the booleans, the NUL included
+        std::size_t after;  // bytes after the booleans
+        bool found;
+    };
+    const Case cases[] = {
+        {"booleans across the first 4 KiB", 4090, 0, true},
+        {"followed by 64 KiB", 20, 65536, true},
+        {"booleans end at 32 KiB", 32768 - 12 - 30, 100, true},
+        {"booleans end past 32 KiB", 32768 - 12 - 29, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = entry(std::string(c.names - 1, 'n'), true) + std::string(c.after, 'x');
+        ASSERT_TRUE(bce_of(parse_booleans(bytes))) << c.what;
+        write_file(dir.path() / "b" / "big", bytes);
+        EXPECT_EQ(bce_of(read_booleans("big", {dir.path().string()})), c.found) << c.what;
+    }
+}
+
+// A read may give less than the file holds so far: a pipe gives what has been written to it.
+TEST(TerminfoTest, ReadsOnAfterAShortRead) {
+    support::TempFolder dir("terminfo");
+    fs::create_directories(dir.path() / "p");
+    const std::string fifo = (dir.path() / "p" / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Open for reading and writing, the pipe opens at once and counts a writer.
+    int fd = open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const std::string bytes = entry("pipe|read in two parts", true);
+    const std::size_t first = bytes.size() - 30;  // the header and names, not the booleans
+    ASSERT_EQ(write(fd, bytes.data(), first), static_cast<ssize_t>(first));
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        // The booleans follow once the first part has been read, so that it came in a read of
+        // its own; or once the lookup has ended without reading it.
+        int unread = 1;
+        while (!done && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0) std::this_thread::yield();
+        [[maybe_unused]] ssize_t n = write(fd, bytes.data() + first, bytes.size() - first);
+        close(fd);
+    });
+    bool fills = bce_of(read_booleans("pipe", {dir.path().string()}));
+    done = true;
+    writer.join();
+    EXPECT_TRUE(fills);
 }
 
 // Runs a command and gives what it printed.
