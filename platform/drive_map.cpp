@@ -11,6 +11,7 @@
 
 #include "common/ascii.h"
 #include "platform/locale_text.h"
+#include "platform/read_up_to.h"
 
 namespace platform {
 
@@ -60,16 +61,9 @@ std::string read_whole_file(const std::string& path, std::string& text) {
     std::string fault;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) fault = "not a regular file";
-    char chunk[4096];
-    while (fault.empty()) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fault = std::strerror(errno);
-        if (n <= 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > kDriveFileMost)
-            fault = "longer than " + std::to_string(kDriveFileMost) + " bytes";
-    }
+    if (fault.empty() && !read_up_to(fd, kDriveFileMost + 1, text)) fault = std::strerror(errno);
+    if (fault.empty() && text.size() > kDriveFileMost)
+        fault = "longer than " + std::to_string(kDriveFileMost) + " bytes";
     ::close(fd);
     return fault;
 }

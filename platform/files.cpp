@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
+#include "platform/read_up_to.h"
 #include "platform/text_mode.h"
 
 namespace platform {
@@ -193,7 +194,8 @@ std::string absolute_place(const std::string& path) {
 }
 
 // FNV-1a, 64 bits.
-std::uint64_t hash_of(std::string_view bytes, std::uint64_t hash = 14695981039346656037u) {
+std::uint64_t hash_of(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037u;
     for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
     return hash;
 }
@@ -345,16 +347,9 @@ FileStamp Files::stamp(std::string_view name) {
     stamp.size = st.st_size;
     stamp.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     if (file.fd < 0 || !S_ISREG(st.st_mode)) return stamp;
-    char chunk[4096];
-    std::uint64_t hash = hash_of({});
-    for (std::size_t left = FileStamp::kStampBytes; left > 0;) {
-        ssize_t n = ::read(file.fd, chunk, std::min(sizeof chunk, left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        hash = hash_of({chunk, static_cast<std::size_t>(n)}, hash);
-        left -= static_cast<std::size_t>(n);
-    }
-    stamp.hash = hash;
+    std::string start;
+    read_up_to(file.fd, FileStamp::kStampBytes, start);
+    stamp.hash = hash_of(start);
     return stamp;
 }
 

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstddef>
+
+#include "platform/read_up_to.h"
 
 namespace platform::terminfo {
 
@@ -38,13 +38,7 @@ std::optional<std::string> read_entry(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string bytes;
-    char chunk[4096];
-    while (bytes.size() < kLargestEntry) {
-        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, kLargestEntry - bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
+    read_up_to(fd, kLargestEntry, bytes);
     ::close(fd);
     return bytes;
 }
