@@ -337,18 +337,20 @@ void print_table(const std::vector<Program>& programs,
             return number(static_cast<double>(f.screen_bytes) / std::max(1, f.screen_cells), 2);
         },
         "<= 1.3");
-    print_row(
-        "start to first byte, ms (med)", results,
-        [](const Figures& f) { return number(median(f.first_byte_ms), 2); }, "");
-    print_row("  x cat", results,
-              to_cat(programs, results, [](const Figures& f) { return median(f.first_byte_ms); }),
-              "");
-    print_row(
-        "exec to first byte, ms (med)", results,
-        [](const Figures& f) { return number(median(f.exec_to_byte_ms), 2); }, "");
-    print_row("  x cat", results,
-              to_cat(programs, results, [](const Figures& f) { return median(f.exec_to_byte_ms); }),
-              "");
+    // A figure, and under it its ratio to cat's.
+    auto beside_cat = [&](const std::string& label, int decimals,
+                          const std::function<double(const Figures&)>& figure,
+                          const std::string& goal, const std::string& ratio_goal) {
+        print_row(
+            label, results, [&](const Figures& f) { return number(figure(f), decimals); }, goal);
+        print_row("  x cat", results, to_cat(programs, results, figure), ratio_goal);
+    };
+    beside_cat(
+        "start to first byte, ms (med)", 2,
+        [](const Figures& f) { return median(f.first_byte_ms); }, "", "");
+    beside_cat(
+        "exec to first byte, ms (med)", 2,
+        [](const Figures& f) { return median(f.exec_to_byte_ms); }, "", "");
     print_row(
         "start to first screen, ms (med)", results,
         [](const Figures& f) { return number(median(f.start_ms), 1); }, "below whiptail");
@@ -359,13 +361,10 @@ void print_table(const std::vector<Program>& programs,
                   return number((f.typing_cpu_ms - median(f.start_cpu_ms)) * 1e3 / kKeys, 1);
               }),
               "");
-    print_row(
-        "peak memory (VmHWM, median), KiB", results,
-        [](const Figures& f) { return std::to_string(median(f.peak_kib)); }, "below dialog");
-    print_row("  x cat", results,
-              to_cat(programs, results,
-                     [](const Figures& f) { return static_cast<double>(median(f.peak_kib)); }),
-              "<= 1.15");
+    beside_cat(
+        "peak memory (VmHWM, median), KiB", 0,
+        [](const Figures& f) { return static_cast<double>(median(f.peak_kib)); }, "below dialog",
+        "<= 1.15");
     print_row(
         "max RSS in rusage (median), KiB", results,
         [](const Figures& f) { return std::to_string(median(f.rusage_kib)); }, "");
