@@ -19,6 +19,7 @@
 
 #include "platform/dos.h"
 #include "platform/key_decoder.h"
+#include "platform/signals.h"
 #include "platform/size_notice.h"
 #include "platform/terminfo.h"
 
@@ -28,50 +29,6 @@ namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
-
-volatile std::sig_atomic_t g_break = 0;
-volatile std::sig_atomic_t g_end_signal = 0;
-volatile std::sig_atomic_t g_suspend = 0;
-volatile std::sig_atomic_t g_resumed = 0;
-volatile std::sig_atomic_t g_resized = 0;
-int g_wake[2] = {-1, -1};  // the self-pipe that wakes the keyboard wait
-
-void on_signal(int sig) {
-    int saved_errno = errno;
-    switch (sig) {
-        case SIGINT:
-            g_break = 1;
-            break;
-        case SIGTSTP:
-            g_suspend = 1;
-            break;
-        case SIGCONT:
-            g_resumed = 1;
-            break;
-        case SIGWINCH:
-            g_resized = 1;
-            break;
-        default:
-            g_end_signal = sig;
-            break;
-    }
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(g_wake[1], &byte, 1);
-    errno = saved_errno;
-}
-
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-
-void install_signal_handlers() {
-    struct sigaction sa {};
-    sa.sa_handler = on_signal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : kSignals) sigaction(sig, &sa, nullptr);
-}
-
-void remove_signal_handlers() {
-    for (int sig : kSignals) signal(sig, SIG_DFL);
-}
 
 // What the start changes in the terminal's own settings, each given back on every way out
 // (give_settings_back):
@@ -202,12 +159,8 @@ Terminal::Terminal(Video& video, Charset charset)
       where_(surroundings()),
       writer_(charset_, erase_fills_background(where_)),
       esc_letter_(in_multiplexer(where_) ? EscLetter::kEscThenLetter : EscLetter::kAlt) {
-    if (g_wake[0] < 0 && pipe(g_wake) == 0) {
-        for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        for (int fd : g_wake) fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
     tcgetattr(kIn, &saved_);
-    install_signal_handlers();
+    signals::install();
     enter_raw_mode();
     send_settings();
     check_size();
@@ -216,7 +169,7 @@ Terminal::Terminal(Video& video, Charset charset)
 Terminal::~Terminal() {
     give_settings_back();
     leave_raw_mode();
-    remove_signal_handlers();
+    signals::remove();
 }
 
 void Terminal::enter_raw_mode() {
@@ -263,12 +216,8 @@ void Terminal::ask_for_screen_size() {
     for (auto now = std::chrono::steady_clock::now(); now < deadline;
          now = std::chrono::steady_clock::now()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        pollfd p{g_wake[0], POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count()) + 1) > 0) {
-            char drain[64];
-            while (read(g_wake[0], drain, sizeof drain) > 0) {
-            }
-        }
+        pollfd p{signals::wake_fd(), POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count()) + 1) > 0) signals::drain_wake();
         size = terminal_size();
         if (size && holds_screen(*size)) {
             size_before_ = before;
@@ -315,7 +264,7 @@ void Terminal::suspend() {
     leave_raw_mode();
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until the shell continues the program
-    install_signal_handlers();
+    signals::install();
     enter_raw_mode();
     send_settings();
     check_size();
@@ -337,24 +286,17 @@ void Terminal::check_size() {
 }
 
 void Terminal::act_on_signals() {
-    char drain[64];
-    while (read(g_wake[0], drain, sizeof drain) > 0) {
-    }
-    if (g_end_signal != 0) throw ProgramEnd{1, g_end_signal};
-    if (g_suspend != 0) {
-        g_suspend = 0;
+    signals::drain_wake();
+    if (int sig = signals::end_signal(); sig != 0) throw ProgramEnd{1, sig};
+    if (signals::take_suspend()) {
         suspend();
-        g_resumed = 0;  // the continue that ended our own stop is handled
+        signals::take_resumed();  // the continue that ended our own stop is handled
     }
-    if (g_resumed != 0) {  // continued after a stop we did not make ourselves
-        g_resumed = 0;
+    if (signals::take_resumed()) {  // continued after a stop we did not make ourselves
         enter_raw_mode();
         check_size();
     }
-    if (g_resized != 0) {
-        g_resized = 0;
-        check_size();
-    }
+    if (signals::take_resized()) check_size();
 }
 
 void Terminal::show() {
@@ -368,14 +310,13 @@ int Terminal::read_code() {
     if (pending_scan_ >= 0) return std::exchange(pending_scan_, -1);
     for (;;) {
         act_on_signals();
-        if (g_break != 0) {
-            g_break = 0;
+        if (signals::take_break()) {
             tcflush(kIn, TCIFLUSH);
             return kBreakCode;
         }
         if (!g_input.has_buffered()) {
             show();
-            pollfd fds[2] = {{kIn, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+            pollfd fds[2] = {{kIn, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
             if (poll(fds, 2, -1) < 0 || (fds[0].revents & POLLIN) == 0) {
                 if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{1, SIGHUP};
                 continue;
