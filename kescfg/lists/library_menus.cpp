@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "kescfg/frame/line_editor.h"
@@ -9,22 +11,29 @@ namespace kescfg {
 
 namespace {
 
-constexpr std::array<std::string_view, kLibraryCount> kEntryPrompts{
-    "Enter the LIBR1 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR2 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR3 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR4 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR5 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR6 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR7 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR8 parameter, a library name with directory and extension (.LBR)",
-    "Enter the LIBR9 parameter, a library name with directory and extension (.LBR)",
-};
+// The entry prompt of each library, "Enter the LIBRn parameter, ...": the nine differ only in the
+// slot's key, which stands where the pattern has "#".
+constexpr std::string_view kPromptPattern =
+    "Enter the # parameter, a library name with directory and extension (.LBR)";
+constexpr std::size_t kPromptSize = kPromptPattern.size() - 1 + key_name(Param::kLibr1).size();
+
+constexpr auto kEntryPrompts = [] {
+    std::array<std::array<char, kPromptSize>, kLibraryCount> prompts{};
+    std::size_t mark = kPromptPattern.find('#');
+    for (std::size_t i = 0; i < kLibraryCount; ++i) {
+        std::string_view key = key_name(library_slots[i]);
+        auto out = std::copy_n(kPromptPattern.begin(), mark, prompts[i].begin());
+        out = std::copy(key.begin(), key.end(), out);
+        std::copy(kPromptPattern.begin() + mark + 1, kPromptPattern.end(), out);
+    }
+    return prompts;
+}();
 
 // enter_libr1 to enter_libr9: the library at position n, shown on row n of both screens.
 FunctionKey enter_libr(Editor& ed, int n) {
     Param p = library_slots[static_cast<std::size_t>(n - 1)];
-    return enter_param(ed, p, kEntryPrompts[static_cast<std::size_t>(n - 1)], n);
+    const auto& prompt = kEntryPrompts[static_cast<std::size_t>(n - 1)];
+    return enter_param(ed, p, {prompt.data(), prompt.size()}, n);
 }
 
 template <int N>
@@ -73,11 +82,13 @@ FunctionKey delete_library(Editor& ed) {
     return FunctionKey::kNone;
 }
 
-constexpr ValueRow kRows[] = {
-    {1, Param::kLibr1}, {2, Param::kLibr2}, {3, Param::kLibr3},
-    {4, Param::kLibr4}, {5, Param::kLibr5}, {6, Param::kLibr6},
-    {7, Param::kLibr7}, {8, Param::kLibr8}, {9, Param::kLibr9},
-};
+// Both screens show all nine libraries, position n on row n.
+constexpr auto kRows = [] {
+    std::array<ValueRow, kLibraryCount> rows{};
+    for (std::size_t i = 0; i < kLibraryCount; ++i)
+        rows[i] = {kFirstValueRow + static_cast<int>(i), library_slots[i]};
+    return rows;
+}();
 
 // Both library menus put NEXT one column right of the label grid.
 constexpr int kLibraryNextColumn = 66;
