@@ -1,5 +1,7 @@
 #include "platform/dos.h"
 
+#include "common/control_codes.h"
+
 namespace platform {
 
 int Dos::next_code() {
@@ -22,10 +24,19 @@ std::uint8_t Dos::read_char_echo() {
     return code;
 }
 
+KeyPress Dos::read_key_press() {
+    KeyPress press{read_key(), 0};
+    if (press.extended()) press.scan = read_key();
+    return press;
+}
+
+KeyPress Dos::read_key_press_echo() {
+    KeyPress press{read_char_echo(), 0};
+    if (press.extended()) press.scan = read_key();
+    return press;
+}
+
 std::size_t Dos::read_line(std::span<char> line) {
-    constexpr int kEnter = 13;
-    constexpr int kBackspace = 8;
-    constexpr int kEsc = 27;
     std::size_t n = 0;
     // Takes the last echoed character off the screen, across a wrap to the next row.
     auto rub_out = [&] {
@@ -41,20 +52,20 @@ std::size_t Dos::read_line(std::span<char> line) {
         --n;
     };
     for (;;) {
-        int code = next_code();
-        if (code == 0) {
-            next_code();
-        } else if (code == kEnter) {
+        KeyPress press = read_key_press();
+        if (press.extended()) continue;
+        std::uint8_t code = press.code;
+        if (code == ascii::kEnter) {
             return n;
-        } else if (code == kBackspace) {
+        } else if (code == ascii::kBackspace) {
             if (n > 0) rub_out();
-        } else if (code == kEsc) {
+        } else if (code == ascii::kEsc) {
             while (n > 0) rub_out();
         } else if (code < ' ' || n == line.size()) {
             video_.teletype(kBellCode);
         } else {
             line[n++] = static_cast<char>(code);
-            video_.teletype(static_cast<std::uint8_t>(code));
+            video_.teletype(code);
         }
     }
 }

@@ -39,6 +39,12 @@ public:
     std::uint8_t read_key();
     // Function 01h: one keyboard code, echoed through standard output.
     std::uint8_t read_char_echo();
+    // One whole key press by function 07h: an extended key with both of its codes, so that its
+    // scan code cannot reach the next read as a typed character.
+    KeyPress read_key_press();
+    // The same by function 01h: a character is echoed, an extended key's scan code is read
+    // without echo.
+    KeyPress read_key_press_echo();
     // Function 0Ah: a line typed at the cursor, echoed through standard output and ended by
     // Enter, which is not stored. Backspace takes back the last character, Esc the whole line;
     // extended keys are ignored. A character past line.size(), or a control code, is refused with

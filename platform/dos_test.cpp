@@ -16,6 +16,50 @@ std::string screen_row(const Video& v, int row) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// F3's scan code, 61, is the code of "=": a read of one press must take it along.
+TEST(DosKeyPress, TakesBothCodesOfAnExtendedKey) {
+    struct Case {
+        const char* name;
+        Keys keys;
+        KeyPress press;
+    };
+    const Case cases[] = {
+        {"a character", keys("="), {'=', 0}},
+        {"a function key", fkey(3), {0, scan::kF1 + 2}},
+        {"an arrow", ext(scan::kLeft), {0, scan::kLeft}},
+        {"an extended key of no action", ext(scan::kNone), {0, scan::kNone}},
+    };
+    for (const Case& c : cases) {
+        for (bool echo : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (echo ? ", echoed" : ""));
+            Video video;
+            ScriptedKeyboard keyboard(c.keys + keys("x"));
+            Dos dos(video, keyboard);
+            KeyPress press = echo ? dos.read_key_press_echo() : dos.read_key_press();
+            EXPECT_EQ(press, c.press);
+            EXPECT_EQ(press.extended(), c.press.code == 0);
+            // Only a character is echoed, and only by the echoing form.
+            std::string shown = echo && !press.extended() ? std::string(1, press.code) : "";
+            EXPECT_EQ(screen_row(video, 0), shown);
+            EXPECT_EQ(dos.read_key_press(), (KeyPress{'x', 0}));
+        }
+    }
+}
+
+TEST(DosKeyPress, CtrlBreakBetweenTheTwoCodesGoesToTheHandler) {
+    for (bool echo : {false, true}) {
+        Video video;
+        ScriptedKeyboard keyboard(Keys{0} + ctrl_break() + Keys{scan::kF10});
+        Dos dos(video, keyboard);
+        int breaks = 0;
+        dos.set_break_handler([&] { ++breaks; });
+        KeyPress press = echo ? dos.read_key_press_echo() : dos.read_key_press();
+        EXPECT_EQ(press, (KeyPress{0, scan::kF10})) << echo;
+        EXPECT_EQ(breaks, 1) << echo;
+        EXPECT_EQ(keyboard.remaining(), 0u) << echo;
+    }
+}
+
 // A line of at most five characters, typed at row 3, column 11 (0-based 2, 10).
 TEST(DosLineInput, EchoesAndEditsTheLine) {
     struct Case {

@@ -26,12 +26,8 @@ int drive_index(char letter) {
     return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
 }
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r";
-    std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+// Blanks, and the CR that ends each line of a map written with DOS line ends.
+constexpr std::string_view kBlanksAndCr = " \t\r";
 
 bool absolute_folder(const char* folder) {
     return folder != nullptr && folder[0] == '/';
@@ -103,7 +99,7 @@ std::string read_map(std::string_view text, const MapForm& form, Where where, co
     int number = 0;
     while (!text.empty()) {
         std::size_t end = text.find(form.end);
-        std::string_view entry = trimmed(text.substr(0, end));
+        std::string_view entry = ascii::trimmed(text.substr(0, end), kBlanksAndCr);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++number;
         if (entry.empty() || (form.comments && entry.starts_with('#'))) continue;
@@ -111,7 +107,7 @@ std::string read_map(std::string_view text, const MapForm& form, Where where, co
         int drive = entry.size() >= 2 && entry[1] == form.mark ? drive_index(entry[0]) : -1;
         if (drive < 0) return where(number, entry) + form.expected;
         char letter = static_cast<char>('A' + drive);
-        std::string_view written = trimmed(entry.substr(2));
+        std::string_view written = ascii::trimmed(entry.substr(2), kBlanksAndCr);
         std::string folder;
         if (written.empty() && !form.may_unmap)
             return where(number, entry) + "no folder after " + letter + form.mark;

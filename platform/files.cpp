@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "common/ascii.h"
 #include "platform/dos_names.h"
 #include "platform/read_up_to.h"
 #include "platform/text_mode.h"
@@ -118,8 +119,7 @@ std::string temp_name_start(std::string_view base) {
 // other shape.
 pid_t temp_file_owner(std::string_view name, std::string_view start) {
     auto digits = [](std::string_view s) {
-        return !s.empty() &&
-               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && std::all_of(s.begin(), s.end(), ascii::is_digit);
     };
     constexpr std::string_view kEnd = ".tmp";
     if (name.size() < start.size() + kEnd.size() || !name.starts_with(start) ||

@@ -6,15 +6,14 @@
 #include <utility>
 
 #include "common/ascii.h"
+#include "common/control_codes.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/video.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int kEsc = 0x1B;
-constexpr int kBel = 0x07;
 
 // The keys that terminals send as sequences, named as on the PC keyboard.
 enum class Key {
@@ -157,9 +156,9 @@ struct KeypadKey {
     char typed;
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {'M', '\r'}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
-    {'o', '/'},  {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},
-    {'u', '5'},  {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='},
+    {'M', ascii::kEnter}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
+    {'o', '/'},           {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},
+    {'u', '5'},           {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='},
 };
 
 // Esc followed by a digit stands for an F-key, as in Midnight Commander, for terminals that
@@ -265,7 +264,7 @@ Sequence read_sequence(ByteSource& source, Intro intro) {
     int byte = source.get(kEscTimeoutMs);
     bool in_number = false;
     while (byte >= 0x30 && byte <= 0x3F) {
-        if (byte >= '0' && byte <= '9') {
+        if (ascii::is_digit(byte)) {
             if (!in_number) start_param(seq);
             in_number = true;
             if (seq.plain) {
@@ -382,8 +381,8 @@ DecodedKey read_control_string(ByteSource& source, int introducer) {
         int byte = source.get(kEscTimeoutMs);
         if (byte < 0) break;
         if (after_esc && byte == '\\') break;
-        if (introducer == ']' && byte == kBel) break;
-        after_esc = byte == kEsc;
+        if (introducer == ']' && byte == kBellCode) break;
+        after_esc = byte == ascii::kEsc;
     }
     return no_action();
 }
@@ -393,13 +392,13 @@ DecodedKey read_control_string(ByteSource& source, int introducer) {
 DecodedKey esc_with_letter(ByteSource& source, int letter, EscLetter esc_letter) {
     if (esc_letter == EscLetter::kAlt) return extended(alt_letter_code(letter));
     source.unget(letter);
-    return character(kEsc);
+    return character(ascii::kEsc);
 }
 
 // ESC has been read.
 DecodedKey decode_escape(ByteSource& source, EscLetter esc_letter) {
     int next = source.get(kEscTimeoutMs);
-    if (next < 0) return character(kEsc);
+    if (next < 0) return character(ascii::kEsc);
     // O, P and X start sequences; alone, they are the (shifted) letter after ESC.
     if (next == 'O' || next == 'P' || next == 'X') {
         int after = source.get(kEscTimeoutMs);
@@ -425,7 +424,7 @@ DecodedKey decode_escape(ByteSource& source, EscLetter esc_letter) {
     }
     if (is_letter(next)) return esc_with_letter(source, next, esc_letter);
     source.unget(next);
-    return character(kEsc);
+    return character(ascii::kEsc);
 }
 
 // A typed character: its code page 437 byte. A picture whose byte is an editing key (Backspace,
@@ -433,7 +432,8 @@ DecodedKey decode_escape(ByteSource& source, EscLetter esc_letter) {
 // lacks.
 DecodedKey typed(char32_t ch) {
     auto byte = cp437::from_unicode(ch);
-    if (!byte || *byte == 8 || *byte == 13 || *byte == 27) return bell();
+    if (!byte || *byte == ascii::kBackspace || *byte == ascii::kEnter || *byte == ascii::kEsc)
+        return bell();
     return character(*byte);
 }
 
@@ -513,9 +513,10 @@ DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
                       EscLetter esc_letter) {
     int byte = source.get(first_timeout_ms);
     if (byte < 0) return {};
-    if (byte == kEsc) return decode_escape(source, esc_letter);
+    if (byte == ascii::kEsc) return decode_escape(source, esc_letter);
     if (byte == 0) return extended(kCtrlAtScan);
-    if (byte == 127) return character(8);  // Backspace, as terminals that send DEL for it
+    // DEL, which many terminals send for Backspace.
+    if (byte == 127) return character(ascii::kBackspace);
     if (byte < 0x80) return character(byte);
     std::optional<char32_t> ch = read_character(source, charset, byte);
     return ch ? typed(*ch) : bell();

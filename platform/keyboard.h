@@ -31,6 +31,15 @@ inline constexpr std::uint8_t kAltF1 = 104;   // Alt-F1..F10 are 104..113
 inline constexpr std::uint8_t kNone = 0;
 }  // namespace scan
 
+// One whole key press, read as its one or two codes: a character with scan 0, or an extended
+// key as code 0 and its scan code.
+struct KeyPress {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    bool extended() const { return code == 0; }
+    bool operator==(const KeyPress&) const = default;
+};
+
 class Keyboard {
 public:
     virtual ~Keyboard() = default;

@@ -10,8 +10,6 @@
 
 namespace platform {
 
-inline constexpr char kCtrlZ = 26;
-
 // What text mode leaves out of a file besides the CR bytes that end lines, for a check of the
 // file. Lines are counted from 1, by their line feeds.
 struct TextModeNotes {

@@ -27,7 +27,7 @@ constexpr ModeWord kModeWords[] = {
 // assignment, whose key must then be one; a NAME that looks so needs a path, such as ./X=1.
 bool looks_like_key(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || ascii::is_digit(c);
     });
 }
 

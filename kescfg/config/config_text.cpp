@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/ascii.h"
+#include "common/control_codes.h"
 #include "kescfg/config/value_rules.h"
 
 namespace kescfg {
@@ -19,26 +20,18 @@ std::optional<std::size_t> key_at_start(std::string_view line) {
     return std::nullopt;
 }
 
-std::string_view trimmed(std::string_view text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 // Why a line that begins with no key text gives nothing; empty for a blank line.
 std::string why_ignored(std::string_view line) {
-    if (trimmed(line).empty()) return {};
+    if (ascii::trimmed(line).empty()) return {};
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return "line ignored: it holds no key and \"=\"";
     std::string_view name = line.substr(0, equals);
     std::string key;
-    for (char c : trimmed(name)) key += ascii::to_upper(c);
+    for (char c : ascii::trimmed(name)) key += ascii::to_upper(c);
     key += '=';
-    if (!key_at_start(key)) return "line ignored: " + quoted(trimmed(name)) + " is no key";
-    if (name.front() == ' ' || name.front() == '\t')
-        return "line ignored: a blank before the key " + key;
-    if (name.back() == ' ' || name.back() == '\t')
-        return "line ignored: a blank before the \"=\" of " + key;
+    if (!key_at_start(key)) return "line ignored: " + quoted(ascii::trimmed(name)) + " is no key";
+    if (ascii::is_blank(name.front())) return "line ignored: a blank before the key " + key;
+    if (ascii::is_blank(name.back())) return "line ignored: a blank before the \"=\" of " + key;
     return "line ignored: the key " + quoted(line.substr(0, equals + 1)) + " is not in capitals";
 }
 
@@ -51,7 +44,7 @@ void read_config_text(std::string_view text, ParamValues& values, TextReport* re
     std::array<std::size_t, kParamCount> given{};  // the line of each value found
     std::size_t line_no = 0;
     for (std::size_t start = 0; start < searched.size();) {
-        std::size_t end = std::min(searched.find('\n', start), searched.size());
+        std::size_t end = std::min(searched.find(ascii::kLineFeed, start), searched.size());
         std::string_view line = searched.substr(start, end - start);
         start = end + 1;
         ++line_no;
@@ -86,8 +79,8 @@ void read_config_text(std::string_view text, ParamValues& values, TextReport* re
     if (report) {
         report->value_line = given;
         if (nul != std::string_view::npos) {
-            std::size_t line =
-                1 + static_cast<std::size_t>(std::count(searched.begin(), searched.end(), '\n'));
+            std::size_t line = 1 + static_cast<std::size_t>(std::count(
+                                       searched.begin(), searched.end(), ascii::kLineFeed));
             report->findings.push_back({line, "a NUL byte: a load reads nothing from here on"});
         }
     }
@@ -99,14 +92,15 @@ std::size_t write_config_text(const ParamValues& values, std::span<char, kConfig
         std::copy(s.begin(), s.end(), out.begin() + static_cast<std::ptrdiff_t>(n));
         n += s.size();
     };
+    auto put_byte = [&](char c) { out[n++] = c; };
     for (std::size_t i = 0; i < kParamCount; ++i) {
         std::string_view value = values.get(i);
         if (value.empty()) continue;
         put(param_table[i].key);
         put(value);
-        put("\n");
+        put_byte(ascii::kLineFeed);
     }
-    put("\x1a");
+    put_byte(ascii::kCtrlZ);
     return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
 #include "kescfg/config/equipment_tables.h"
 #include "kescfg/config/read_number.h"
 
@@ -9,16 +10,12 @@ namespace kescfg {
 
 namespace {
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The number as written at the start of a text: its sign and digits, after the white space.
 std::string_view written_number(std::string_view text) {
-    std::size_t start = std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size());
+    std::size_t start = std::min(text.find_first_not_of(ascii::kWhiteSpace), text.size());
     std::size_t end = start;
     if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-    while (end < text.size() && is_digit(text[end])) ++end;
+    while (end < text.size() && ascii::is_digit(text[end])) ++end;
     return text.substr(start, end - start);
 }
 
@@ -62,7 +59,7 @@ std::string graphics_refusal(std::string_view value) {
 
 // Digits alone, making a number from low to high.
 bool whole_number_in(std::string_view text, int low, int high) {
-    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit))
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ascii::is_digit))
         return false;
     int n = std::stoi(std::string(text));
     return n >= low && n <= high;

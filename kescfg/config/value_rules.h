@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/control_codes.h"
 #include "kescfg/config/param_table.h"
 
 namespace kescfg {
@@ -52,10 +53,10 @@ constexpr ValueRule rule_of(Param p) {
 inline constexpr std::size_t kPrintDirectoryMost = 67;
 inline constexpr std::size_t kGraphColourMost = 13;
 
-// A value is one line of a text file: a line feed (10) in it would start a line of its own, a
-// Ctrl-Z (26) would end the file, every load drops a CR (13), and a NUL ends the value.
+// A value is one line of a text file: a line feed in it would start a line of its own, a Ctrl-Z
+// would end the file, every load drops a CR, and a NUL ends the value.
 constexpr bool value_may_hold(std::uint8_t code) {
-    return code != 10 && code != 13 && code != 26 && code != 0;
+    return code != ascii::kLineFeed && code != ascii::kCr && code != ascii::kCtrlZ && code != '\0';
 }
 
 // A text in double quotes, as the messages about values and lines show it.

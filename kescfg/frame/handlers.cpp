@@ -2,6 +2,7 @@
 
 #include "common/ascii.h"
 #include "kescfg/frame/frame_layout.h"
+#include "platform/keyboard.h"
 
 namespace kescfg {
 
@@ -20,13 +21,11 @@ int device_error_handler(Editor& ed) {
     s.set_cursor(kWarningRow, 1);
     ed.dos.write_stdout("DEVICE ERROR: ENTER Retry, Ignore, Abort ");
     s.clear_to_eol();
-    std::uint8_t answer = ed.dos.read_char_echo();
-    // An extended key answers retry; its scan code is taken too, so it cannot reach the next
-    // input as a typed character.
-    if (answer == 0) ed.dos.read_key();
+    // An extended key, code 0, answers retry.
+    platform::KeyPress answer = ed.dos.read_key_press_echo();
     s.set_cursor(kWarningRow, 1);
     s.clear_to_eol();
-    switch (ascii::to_upper(answer)) {
+    switch (ascii::to_upper(answer.code)) {
         case 'I':
             return 0;
         case 'A':

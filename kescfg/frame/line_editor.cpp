@@ -1,16 +1,13 @@
 #include "kescfg/frame/line_editor.h"
 
 #include "common/ascii.h"
+#include "common/control_codes.h"
 #include "kescfg/config/value_rules.h"
 #include "platform/keyboard.h"
 
 namespace kescfg {
 
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEsc = 27;
 
 // Clears from the cursor to the end of the row and echoes the text from the insertion point
 // on, leaving the cursor where it was.
@@ -35,10 +32,11 @@ FunctionKey edit_line(Editor& ed, bool start_empty) {
     s.show_cursor();
 
     for (;;) {
-        std::uint8_t code = ed.dos.read_key();
+        platform::KeyPress press = ed.dos.read_key_press();
+        std::uint8_t code = press.code;
         std::size_t end = ed.edit_buf.size();
-        if (code == 0) {
-            std::uint8_t scan = ed.dos.read_key();
+        if (press.extended()) {
+            std::uint8_t scan = press.scan;
             if (FunctionKey key = function_key_of(scan); key != FunctionKey::kNone) {
                 s.hide_cursor();
                 return key;
@@ -53,17 +51,17 @@ FunctionKey edit_line(Editor& ed, bool start_empty) {
                 ed.edit_buf.erase(point);
                 redraw(ed, point);
             }
-        } else if (code == kEnter) {
+        } else if (code == ascii::kEnter) {
             s.hide_cursor();
             return FunctionKey::kNone;
-        } else if (code == kBackspace) {
+        } else if (code == ascii::kBackspace) {
             if (point > 0) {
                 --point;
                 ed.edit_buf.erase(point);
                 s.cursor_left();
                 redraw(ed, point);
             }
-        } else if (code == kEsc) {
+        } else if (code == ascii::kEsc) {
             ed.edit_buf.clear();
             point = 0;
             s.print_at(kInputRow, 1, "", "", true);
@@ -97,9 +95,7 @@ FunctionKey enter_param(Editor& ed, Param p, std::string_view prompt, int row) {
 }
 
 std::uint8_t wait_key_press(Editor& ed) {
-    std::uint8_t code = ed.dos.read_key();
-    if (code == 0) ed.dos.read_key();
-    return code;
+    return ed.dos.read_key_press().code;
 }
 
 void refuse_entry(Editor& ed) {

@@ -1,5 +1,6 @@
 #include "kescfg/frame/menu_frame.h"
 
+#include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace kescfg {
@@ -13,15 +14,15 @@ const MenuKey* find_key(const Menu& menu, FunctionKey pending_key) {
     return nullptr;
 }
 
-// Prompts and reads keys until an extended key arrives; ordinary characters are dropped. An
-// extended key that is no function key gives none. A function key clears the message that an
-// action left on row 23, before the key's action runs.
+// Prompts and reads the pending key. An extended key that is no function key gives none. A
+// function key clears the message that an action left on row 23, before the key's action runs.
 FunctionKey read_function_key(Editor& ed) {
     ed.screen.print_at(kPromptRow, 1, "ENTER FUNCTION NUMBER", "", true);
     ed.screen.print_at(kInputRow, 1, "", "", true);
-    while (ed.dos.read_key() != 0) {
-    }
-    FunctionKey key = function_key_of(ed.dos.read_key());
+    // Key presses are dropped until an extended one comes; its scan code is the pending key.
+    platform::KeyPress press = ed.dos.read_key_press();
+    while (!press.extended()) press = ed.dos.read_key_press();
+    FunctionKey key = function_key_of(press.scan);
     if (key != FunctionKey::kNone && ed.note_on_warning_row) {
         ed.screen.print_at(kWarningRow, 1, "", "", true);
         ed.note_on_warning_row = false;

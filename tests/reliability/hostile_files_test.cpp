@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/control_codes.h"
 #include "kescfg/config/config_text.h"
 #include "kescfg/cycle.h"
 #include "kescfg/files/config_files.h"
@@ -311,7 +312,7 @@ Values rule_values(std::string_view bytes) {
     std::string text;
     for (char b : bytes) {
         if (b == '\r') continue;
-        if (b == platform::kCtrlZ || text.size() == kConfigTextLimit) break;
+        if (b == ascii::kCtrlZ || text.size() == kConfigTextLimit) break;
         text += b;
     }
     text.resize(std::min(text.size(), text.find('\0')));
@@ -361,7 +362,7 @@ std::string random_file(std::mt19937_64& rng) {
         {6, [] { return "\r"; }},
         {14, [] { return "\n"; }},
         {8, [] { return "\r\n"; }},
-        {0.15, [] { return std::string(1, platform::kCtrlZ); }},
+        {0.15, [] { return std::string(1, ascii::kCtrlZ); }},
         {0.15, [] { return std::string(1, '\0'); }},
         {5, [] { return " "; }},
         {6, [&] { return std::string(1, static_cast<char>(below(256))); }},
@@ -416,7 +417,7 @@ TEST(HostileFiles, RandomFilesLoadByTheRulesAndSaveBackTheSame) {
         }
         largest = std::max(largest, bytes.size());
         over_limit += text_chars(bytes) > kConfigTextLimit;
-        with_ctrl_z += bytes.find(platform::kCtrlZ) != std::string::npos;
+        with_ctrl_z += bytes.find(ascii::kCtrlZ) != std::string::npos;
         for (const std::string& v : values) values_set += !v.empty();
     }
     c.extra += " largest_file=" + std::to_string(largest) +
