@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "kescfg/config/config_name.h"
 #include "kescfg/config/config_text.h"
 #include "kescfg/config/value_rules.h"
+#include "kescfg/config_file/config_name.h"
 #include "platform/locale_text.h"
 
 namespace kescfg {

@@ -2,10 +2,10 @@
 #include <array>
 #include <utility>
 
-#include "kescfg/config/config_name.h"
 #include "kescfg/config/config_text.h"
+#include "kescfg/config/equipment_rows.h"
+#include "kescfg/config_file/config_name.h"
 #include "kescfg/files/config_files.h"
-#include "kescfg/frame/equipment_rows.h"
 #include "kescfg/frame/line_editor.h"
 
 namespace kescfg {

@@ -1,4 +1,4 @@
-#include "kescfg/config/config_name.h"
+#include "kescfg/config_file/config_name.h"
 
 #include <gtest/gtest.h>
 
