@@ -107,22 +107,22 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
     return text;
 }
 
-CommandResult file_error(const LoadedFile& file, int error, const platform::Files& files,
-                         platform::Charset charset, std::string_view more = "") {
+ModeResult file_error(const LoadedFile& file, int error, const platform::Files& files,
+                      platform::Charset charset, std::string_view more = "") {
     std::string why = missing_drive(error, file.name, files, charset);
     if (why.empty()) why = platform::escape_controls(platform::error_text(error), charset);
     return {kFileError, "", "kescfg: " + file.shown + ": " + why + std::string(more) + "\n"};
 }
 
 // A save that failed, or the lock for it that could not be taken.
-CommandResult save_error(const LoadedFile& file, platform::Files::Outcome failed,
-                         const platform::Files& files, platform::Charset charset) {
+ModeResult save_error(const LoadedFile& file, platform::Files::Outcome failed,
+                      const platform::Files& files, platform::Charset charset) {
     return file_error(file, failed.error, files, charset,
                       save_failure_text(failed.stage).mode_text);
 }
 
-CommandResult list(const LoadedFile& file, platform::Charset charset) {
-    CommandResult result;
+ModeResult list(const LoadedFile& file, platform::Charset charset) {
+    ModeResult result;
     for (std::size_t i = 0; i < kParamCount; ++i) {
         std::string_view value = file.values.get(i);
         if (value.empty()) continue;
@@ -132,13 +132,13 @@ CommandResult list(const LoadedFile& file, platform::Charset charset) {
     return result;
 }
 
-CommandResult get(const LoadedFile& file, Param key, platform::Charset charset) {
+ModeResult get(const LoadedFile& file, Param key, platform::Charset charset) {
     std::string_view value = file.values.get(key);
     if (value.empty()) return {kRefused, "", ""};
     return {kDone, platform::to_locale_text(value, charset) + "\n", ""};
 }
 
-CommandResult check(const LoadedFile& file, platform::Files& files, platform::Charset charset) {
+ModeResult check(const LoadedFile& file, platform::Files& files, platform::Charset charset) {
     std::vector<Finding> found = losses(file, charset);
     std::vector<Finding> values = value_findings(file, files, charset);
     found.insert(found.end(), values.begin(), values.end());
@@ -149,10 +149,10 @@ CommandResult check(const LoadedFile& file, platform::Files& files, platform::Ch
 }
 
 // Sets the values as the screens would store them, all or none, and saves the file.
-CommandResult set(LoadedFile& file, const Command& command, platform::Files& files,
-                  platform::Charset charset) {
+ModeResult set(LoadedFile& file, const Command& command, platform::Files& files,
+               platform::Charset charset) {
     auto shown = [&](std::string_view text) { return platform::to_locale_text(text, charset); };
-    CommandResult result;
+    ModeResult result;
     ParamValues values = file.values;
     for (const Assignment& a : command.assignments) {
         std::string prefix = "kescfg: " + std::string(key_name(a.param)) + ": ";
@@ -200,7 +200,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
 
 }  // namespace
 
-CommandResult refuse_command_line(const ParsedCommand& parsed) {
+ModeResult refuse_command_line(const ParsedCommand& parsed) {
     std::string err = "kescfg: " + parsed.error + "\n";
     if (parsed.unknown_key) {
         err += "The keys are:\n" + key_list() + "\n";
@@ -211,8 +211,7 @@ CommandResult refuse_command_line(const ParsedCommand& parsed) {
     return {kBadUsage, "", err};
 }
 
-CommandResult run_command(const Command& command, platform::Files& files,
-                          platform::Charset charset) {
+ModeResult run_mode(const Command& command, platform::Files& files, platform::Charset charset) {
     LoadedFile file;
     std::string_view name = without_cfg_extension(command.name.value_or(kDefaultName));
     std::optional<std::string> file_name = config_file_name(name);
