@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<kescfg::ParsedCommand> parsed = kescfg::parse_command_line(args, charset);
     if (!parsed) return 0;  // the editor's command line
-    kescfg::CommandResult result;
+    kescfg::ModeResult result;
     if (!parsed->error.empty()) {
         result = kescfg::refuse_command_line(*parsed);
     } else {
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (command.name && command.name->find_first_of("/\\") != std::string_view::npos) return 0;
         platform::Files files;
         check(::chdir(g_folder.c_str()) == 0);
-        result = kescfg::run_command(command, files, charset);
+        result = kescfg::run_mode(command, files, charset);
         check(::fchdir(g_start) == 0);
         if (command.mode == kescfg::Mode::kSet) give_back_first_files();
     }

@@ -1,6 +1,6 @@
 #include "kescfg/cycle.h"
 
-#include "kescfg/config/config_name.h"
+#include "kescfg/config_file/config_name.h"
 #include "kescfg/drawing/drawing_menus.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/files/file_menu.h"

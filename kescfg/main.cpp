@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         // The modes for scripts touch no terminal: only the file, standard output and error.
         platform::Files files;
         files.use_drives(std::move(drives.map));
-        kescfg::CommandResult result = kescfg::run_command(command->command, files, charset);
+        kescfg::ModeResult result = kescfg::run_mode(command->command, files, charset);
         bool written = write_all(stdout, result.out);
         write_all(stderr, result.err);
         if (!written) {

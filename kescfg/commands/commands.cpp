@@ -1,23 +1,20 @@
 #include "kescfg/commands/commands.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <vector>
 
 #include "common/ascii.h"
-#include "kescfg/config/config_name.h"
 #include "kescfg/config/config_text.h"
 #include "kescfg/config/value_rules.h"
+#include "kescfg/config_file/config_file.h"
+#include "kescfg/config_file/config_name.h"
+#include "kescfg/config_file/save_failures.h"
 #include "platform/locale_text.h"
 
 namespace kescfg {
 
 namespace {
-
-constexpr std::string_view kExtension = ".CFG";
-// The longest file name, the configuration name and ".CFG", that the screens can open.
-constexpr std::size_t kFileNameMost = 79;
 
 // A configuration file as a load sees it.
 struct LoadedFile {
@@ -25,21 +22,13 @@ struct LoadedFile {
     std::string shown;  // the name as messages show it
     int error = 0;      // errno of a file that did not open; ENOENT for one that is not there
     ParamValues values;
-    TextReport report;
-    platform::TextModeNotes notes;
+    ReadNotes notes;
 };
 
-// A file that fails while it is read counts as one that cannot be read: the text until then
-// would give wrong values, and a save of them would lose the rest of the file.
+// A file that fails while it is read counts as one that cannot be read.
 void load(LoadedFile& file, platform::Files& files) {
-    std::array<char, kConfigTextLimit> text;
-    int read_error = 0;
-    std::optional<std::size_t> size = files.read_text(file.name, text, &file.notes, &read_error);
-    if (!size || read_error != 0) {
-        file.error = size ? read_error : errno;
-        return;
-    }
-    read_config_text({text.data(), *size}, file.values, &file.report);
+    if (!read_config_file(files, file.name, file.values, {.notes = &file.notes}))
+        file.error = errno;
 }
 
 void sort_by_line(std::vector<Finding>& found) {
@@ -50,18 +39,19 @@ void sort_by_line(std::vector<Finding>& found) {
 // What a save would lose of the file: the lines a load ignores or cuts, and the text it does not
 // read. In the order of the lines, the texts in the locale's characters.
 std::vector<Finding> losses(const LoadedFile& file, platform::Charset charset) {
-    std::vector<Finding> found = file.report.findings;
+    std::vector<Finding> found = file.notes.report.findings;
     // They quote the file, in code page 437.
     for (Finding& f : found) f.text = platform::to_locale_text(f.text, charset);
-    for (std::size_t line : file.notes.cr_lines)
+    for (std::size_t line : file.notes.text_mode.cr_lines)
         found.push_back({line, "a CR byte inside the line, which a load drops"});
-    if (file.notes.ctrl_z_line != 0) {
-        found.push_back({file.notes.ctrl_z_line,
+    if (file.notes.text_mode.ctrl_z_line != 0) {
+        found.push_back({file.notes.text_mode.ctrl_z_line,
                          "text after the byte 26 (Ctrl-Z), which ends what a load reads"});
     }
-    if (file.notes.cut_line != 0) {
-        found.push_back({file.notes.cut_line, "text past the " + std::to_string(kConfigTextLimit) +
-                                                  "th character, where a load stops reading"});
+    if (file.notes.text_mode.cut_line != 0) {
+        found.push_back(
+            {file.notes.text_mode.cut_line, "text past the " + std::to_string(kConfigTextLimit) +
+                                                "th character, where a load stops reading"});
     }
     sort_by_line(found);
     return found;
@@ -94,7 +84,7 @@ std::vector<Finding> value_findings(const LoadedFile& file, platform::Files& fil
         auto p = static_cast<Param>(i);
         std::string_view value = file.values.get(p);
         if (value.empty()) continue;
-        std::size_t line = file.report.value_line[i];
+        std::size_t line = file.notes.report.value_line[i];
         std::string prefix = std::string(key_name(p)) + ": ";
         if (std::string why = refusal(p, value); !why.empty()) {
             found.push_back({line, prefix + shown(why)});
@@ -117,15 +107,22 @@ std::string file_lines(const LoadedFile& file, const std::vector<Finding>& found
     return text;
 }
 
-CommandResult file_error(const LoadedFile& file, int error, const platform::Files& files,
-                         platform::Charset charset, std::string_view more = "") {
+ModeResult file_error(const LoadedFile& file, int error, const platform::Files& files,
+                      platform::Charset charset, std::string_view more = "") {
     std::string why = missing_drive(error, file.name, files, charset);
     if (why.empty()) why = platform::escape_controls(platform::error_text(error), charset);
     return {kFileError, "", "kescfg: " + file.shown + ": " + why + std::string(more) + "\n"};
 }
 
-CommandResult list(const LoadedFile& file, platform::Charset charset) {
-    CommandResult result;
+// A save that failed, or the lock for it that could not be taken.
+ModeResult save_error(const LoadedFile& file, platform::Files::Outcome failed,
+                      const platform::Files& files, platform::Charset charset) {
+    return file_error(file, failed.error, files, charset,
+                      save_failure_text(failed.stage).mode_text);
+}
+
+ModeResult list(const LoadedFile& file, platform::Charset charset) {
+    ModeResult result;
     for (std::size_t i = 0; i < kParamCount; ++i) {
         std::string_view value = file.values.get(i);
         if (value.empty()) continue;
@@ -135,13 +132,13 @@ CommandResult list(const LoadedFile& file, platform::Charset charset) {
     return result;
 }
 
-CommandResult get(const LoadedFile& file, Param key, platform::Charset charset) {
+ModeResult get(const LoadedFile& file, Param key, platform::Charset charset) {
     std::string_view value = file.values.get(key);
     if (value.empty()) return {kRefused, "", ""};
     return {kDone, platform::to_locale_text(value, charset) + "\n", ""};
 }
 
-CommandResult check(const LoadedFile& file, platform::Files& files, platform::Charset charset) {
+ModeResult check(const LoadedFile& file, platform::Files& files, platform::Charset charset) {
     std::vector<Finding> found = losses(file, charset);
     std::vector<Finding> values = value_findings(file, files, charset);
     found.insert(found.end(), values.begin(), values.end());
@@ -152,10 +149,10 @@ CommandResult check(const LoadedFile& file, platform::Files& files, platform::Ch
 }
 
 // Sets the values as the screens would store them, all or none, and saves the file.
-CommandResult set(LoadedFile& file, const Command& command, platform::Files& files,
-                  platform::Charset charset) {
+ModeResult set(LoadedFile& file, const Command& command, platform::Files& files,
+               platform::Charset charset) {
     auto shown = [&](std::string_view text) { return platform::to_locale_text(text, charset); };
-    CommandResult result;
+    ModeResult result;
     ParamValues values = file.values;
     for (const Assignment& a : command.assignments) {
         std::string prefix = "kescfg: " + std::string(key_name(a.param)) + ": ";
@@ -182,24 +179,9 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
         return result;
     }
 
-    std::array<char, kConfigTextMost> text;
-    std::size_t size = write_config_text(values, text);
-    using Outcome = platform::Files::Outcome;
-    Outcome outcome = files.replace_text(file.name, {text.data(), size});
-    switch (outcome.stage) {
-        case Outcome::kDone:
-            break;
-        case Outcome::kNotCreated:
-            return file_error(file, outcome.error, files, charset);
-        case Outcome::kNotWritten:
-            return file_error(file, outcome.error, files, charset, "; the file is as it was");
-        case Outcome::kPutBack:
-            return file_error(file, outcome.error, files, charset,
-                              "; the old content of the file is back");
-        case Outcome::kDamaged:
-            return file_error(file, outcome.error, files, charset,
-                              "; the old content could not be put back: check the file");
-    }
+    platform::Files::Outcome outcome = write_config_file(files, file.name, values);
+    if (outcome.stage != platform::Files::Outcome::kDone)
+        return save_error(file, outcome, files, charset);
     if (file.error == ENOENT) result.err += "kescfg: created " + file.shown + "\n";
     for (const Assignment& a : command.assignments) {
         std::string_view value = values.get(a.param);
@@ -218,7 +200,7 @@ CommandResult set(LoadedFile& file, const Command& command, platform::Files& fil
 
 }  // namespace
 
-CommandResult refuse_command_line(const ParsedCommand& parsed) {
+ModeResult refuse_command_line(const ParsedCommand& parsed) {
     std::string err = "kescfg: " + parsed.error + "\n";
     if (parsed.unknown_key) {
         err += "The keys are:\n" + key_list() + "\n";
@@ -229,20 +211,21 @@ CommandResult refuse_command_line(const ParsedCommand& parsed) {
     return {kBadUsage, "", err};
 }
 
-CommandResult run_command(const Command& command, platform::Files& files,
-                          platform::Charset charset) {
+ModeResult run_mode(const Command& command, platform::Files& files, platform::Charset charset) {
     LoadedFile file;
-    file.name = without_cfg_extension(command.name.value_or("KESTRA"));
-    file.name += kExtension;
+    std::string_view name = without_cfg_extension(command.name.value_or(kDefaultName));
+    std::optional<std::string> file_name = config_file_name(name);
+    // A name too long to open is still named in full in its message.
+    file.name = file_name.value_or(std::string(name) + std::string(kExtension));
     file.shown = platform::escape_controls(file.name, charset);
-    if (file.name.size() > kFileNameMost) return file_error(file, ENAMETOOLONG, files, charset);
+    if (!file_name) return file_error(file, ENAMETOOLONG, files, charset);
     // A change holds the file's lock from its read to the end of its write, so that the --sets
     // of several scripts follow one another and none saves over values it did not read.
     // Reading alone never waits.
     std::optional<platform::FileLock> lock;
     if (command.mode == Mode::kSet) {
-        lock = files.lock_for_change(file.name);
-        if (!lock) return file_error(file, errno, files, charset);
+        lock = lock_config_file(files, file.name);
+        if (!lock) return save_error(file, lock_failure(errno), files, charset);
     }
     load(file, files);
     if (file.error != 0 && !(command.mode == Mode::kSet && file.error == ENOENT))

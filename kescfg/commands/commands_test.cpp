@@ -27,11 +27,11 @@ protected:
     WorkDir dir;
     platform::Files files;
 
-    CommandResult run(std::vector<std::string_view> args) {
+    ModeResult run(std::vector<std::string_view> args) {
         std::optional<ParsedCommand> parsed = parse_command_line(args, kUtf8);
         EXPECT_TRUE(parsed && parsed->error.empty()) << (parsed ? parsed->error : "no command");
         if (!parsed || !parsed->error.empty()) return {-1, "", ""};
-        return run_command(parsed->command, files, kUtf8);
+        return run_mode(parsed->command, files, kUtf8);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(Commands, Statuses) {
         dir.write("KESTRA.CFG", kClean);
         dir.write("PD04.DRV", "");
         std::filesystem::create_directory(dir.path() / "FOLDER.CFG");
-        CommandResult result = run(c.args);
+        ModeResult result = run(c.args);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, c.err);
@@ -104,7 +104,7 @@ TEST_F(Commands, CheckReportsEveryFindingOnItsLine) {
               "GRAPH=VGA,7\r\n"         // 11: fine
               "\x1a"
               "F2=LOST\r\n");
-    CommandResult result = run({"--check", "SITE"});
+    ModeResult result = run({"--check", "SITE"});
     EXPECT_EQ(result.out,
               "SITE.CFG:1: warning: PRINT: the driver file DRV/PD04.DRV is not found\n"
               "SITE.CFG:2: PANX: 20 is outside 0 to 19\n"
@@ -138,7 +138,7 @@ TEST_F(Commands, CheckReportsEveryFindingOnItsLine) {
 
 TEST_F(Commands, SetIsAllOrNothingAndStoresCapitals) {
     dir.write("KESTRA.CFG", kClean);
-    CommandResult refused = run({"--set", "PANX=5", "PANY=20", "xy=maybe", "F2=€", "LIBR1=/x"});
+    ModeResult refused = run({"--set", "PANX=5", "PANY=20", "xy=maybe", "F2=€", "LIBR1=/x"});
     EXPECT_EQ(refused.status, kRefused);
     EXPECT_EQ(refused.err,
               "kescfg: PANY: 20 is outside 0 to 19\n"
@@ -148,8 +148,7 @@ TEST_F(Commands, SetIsAllOrNothingAndStoresCapitals) {
     EXPECT_EQ(dir.read("KESTRA.CFG"), kClean);
 
     // Of a key given twice the last value counts.
-    CommandResult done =
-        run({"--set", "PANX=1", "PANX=05x", "xy=off", "LIBR1=/home/me/x.lbr", "F1="});
+    ModeResult done = run({"--set", "PANX=1", "PANX=05x", "xy=off", "LIBR1=/home/me/x.lbr", "F1="});
     EXPECT_EQ(done.status, kDone);
     EXPECT_EQ(done.err, "");
     EXPECT_EQ(dir.read("KESTRA.CFG"),
@@ -157,7 +156,7 @@ TEST_F(Commands, SetIsAllOrNothingAndStoresCapitals) {
 }
 
 TEST_F(Commands, SetSaysWhatItCreatedAndWarnsAsTheScreensDo) {
-    CommandResult result = run({"--set", "PRINT=c:\\drv\\pd04.drv", "PLOTC=3,9", "new"});
+    ModeResult result = run({"--set", "PRINT=c:\\drv\\pd04.drv", "PLOTC=3,9", "new"});
     EXPECT_EQ(result.status, kDone);
     EXPECT_EQ(result.err,
               "kescfg: created new.CFG\n"
@@ -170,7 +169,7 @@ TEST_F(Commands, SetSaysWhatItCreatedAndWarnsAsTheScreensDo) {
 TEST_F(Commands, SetRefusesToLoseLinesUnlessForced) {
     const std::string file = "PANX=1\r\nprint=PD04.DRV\r\nPANX=2\r\n\x1aold notes";
     dir.write("KESTRA.CFG", file);
-    CommandResult refused = run({"--set", "PANY=3"});
+    ModeResult refused = run({"--set", "PANY=3"});
     EXPECT_EQ(refused.status, kRefused);
     EXPECT_EQ(refused.err,
               "kescfg: KESTRA.CFG: a save would lose what a load does not take (--force saves "
@@ -181,7 +180,7 @@ TEST_F(Commands, SetRefusesToLoseLinesUnlessForced) {
               "kescfg: nothing written\n");
     EXPECT_EQ(dir.read("KESTRA.CFG"), file);
 
-    CommandResult forced = run({"--set", "--force", "PANY=3"});
+    ModeResult forced = run({"--set", "--force", "PANY=3"});
     EXPECT_EQ(forced.status, kDone);
     EXPECT_EQ(dir.read("KESTRA.CFG"), "PANX=1\r\nPANY=3\r\n\x1a");
 }
@@ -192,11 +191,11 @@ TEST_F(Commands, TextAfterACtrlZAfterAFullTextIsReportedAndKept) {
     const std::string lost =
         "KESTRA.CFG:4091: text after the byte 26 (Ctrl-Z), which ends what a load reads\n";
     dir.write("KESTRA.CFG", file);
-    CommandResult checked = run({"--check"});
+    ModeResult checked = run({"--check"});
     EXPECT_EQ(checked.status, kRefused);
     EXPECT_EQ(checked.out, lost);
 
-    CommandResult refused = run({"--set", "PANY=2"});
+    ModeResult refused = run({"--set", "PANY=2"});
     EXPECT_EQ(refused.status, kRefused);
     EXPECT_EQ(refused.err,
               "kescfg: KESTRA.CFG: a save would lose what a load does not take (--force saves "
@@ -207,14 +206,14 @@ TEST_F(Commands, TextAfterACtrlZAfterAFullTextIsReportedAndKept) {
 
 TEST_F(Commands, ALineAfterMegabytesOfCrBytesIsReadAndSavedAgain) {
     dir.write("KESTRA.CFG", std::string(2u << 20, '\r') + "PRINT=C:\\X\\PD04.DRV");
-    CommandResult got = run({"--get", "PRINT"});
+    ModeResult got = run({"--get", "PRINT"});
     EXPECT_EQ(got.status, kDone);
     EXPECT_EQ(got.out, "C:\\X\\PD04.DRV\n");
     EXPECT_EQ(run({"--check"}).out,
               "KESTRA.CFG:1: a CR byte inside the line, which a load drops\n"
               "KESTRA.CFG:1: warning: PRINT: the driver file C:\\X\\PD04.DRV is not found\n");
 
-    CommandResult forced = run({"--set", "--force", "PANX=1"});
+    ModeResult forced = run({"--set", "--force", "PANX=1"});
     EXPECT_EQ(forced.status, kDone);
     EXPECT_EQ(dir.read("KESTRA.CFG"), "PRINT=C:\\X\\PD04.DRV\r\nPANX=1\r\n\x1a");
 }
@@ -238,7 +237,7 @@ TEST_F(Commands, SetWritesTheFileThatTheScreensSave) {
         });
         by_screens = here.read("KESTRA.CFG");
     }
-    CommandResult result =
+    ModeResult result =
         run({"--set", "PLOTTER=hp,in;", "MOUSE=5,5", "PANX=+07x", "XY=on", "F1=power supply",
              "LIBR1=c:\\lib\\digital.lbr", "BOM1=bill of materials"});
     EXPECT_EQ(result.status, kDone);
@@ -266,8 +265,8 @@ TEST_F(Commands, EveryCodePageByteComesBackThroughGetAndSet) {
               "BOM1=" + capitals.substr(0, 140) + "\r\nBOM2=" + capitals.substr(140) + "\r\n\x1a");
 
     // What --get gives, set again, leaves the file as it was.
-    CommandResult got1 = run({"--get", "BOM1"});
-    CommandResult got2 = run({"--get", "BOM2"});
+    ModeResult got1 = run({"--get", "BOM1"});
+    ModeResult got2 = run({"--get", "BOM2"});
     EXPECT_EQ(got1.out, platform::to_locale_text(capitals.substr(0, 140), kUtf8) + "\n");
     std::string saved = dir.read("KESTRA.CFG");
     std::string again1 = "BOM1=" + got1.out.substr(0, got1.out.size() - 1);
@@ -329,7 +328,7 @@ TEST_F(Commands, AMissingDriveFolderIsNamedInEveryMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        CommandResult result = run(c.args);
+        ModeResult result = run(c.args);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, c.err);
@@ -343,10 +342,10 @@ TEST_F(Commands, AFileThatFailsWhileReadIsNeitherUsedNorReplaced) {
     calls.error = EIO;
     calls.times = 2;
     files.use_calls(calls);
-    CommandResult got = run({"--get", "PANX"});
+    ModeResult got = run({"--get", "PANX"});
     EXPECT_EQ(got.status, kFileError);
     EXPECT_EQ(got.err, "kescfg: KESTRA.CFG: Input/output error\n");
-    CommandResult set = run({"--set", "PANY=1"});
+    ModeResult set = run({"--set", "PANY=1"});
     EXPECT_EQ(set.status, kFileError);
     EXPECT_EQ(dir.read("KESTRA.CFG"), kClean);
 }
@@ -360,7 +359,7 @@ TEST_F(Commands, SetWaitsForAnotherWriterAndReadsDoNot) {
         std::filesystem::remove("KESTRA.CFG");
         if (exists) dir.write("KESTRA.CFG", kClean);
         support::HeldLock other(exists ? "KESTRA.CFG" : ".");
-        CommandResult set = run({"--set", "PANY=1"});
+        ModeResult set = run({"--set", "PANY=1"});
         EXPECT_EQ(set.status, kFileError);
         EXPECT_EQ(set.err, "kescfg: KESTRA.CFG: another program is changing it\n");
         EXPECT_EQ(dir.names(),
@@ -377,11 +376,11 @@ TEST_F(Commands, SetWaitsForAnotherWriterAndReadsDoNot) {
 
 TEST(CommandLineRefusal, GivesTheUsageOrTheKeys) {
     std::vector<std::string_view> bad_key = {"--get", "NOKEY"};
-    CommandResult keys = refuse_command_line(*parse_command_line(bad_key, kUtf8));
+    ModeResult keys = refuse_command_line(*parse_command_line(bad_key, kUtf8));
     EXPECT_EQ(keys.status, kBadUsage);
     EXPECT_EQ(keys.err, "kescfg: \"NOKEY\" is no key\nThe keys are:\n" + key_list() + "\n");
     std::vector<std::string_view> bad_usage = {"--list", "A", "B"};
-    CommandResult usage = refuse_command_line(*parse_command_line(bad_usage, kUtf8));
+    ModeResult usage = refuse_command_line(*parse_command_line(bad_usage, kUtf8));
     EXPECT_EQ(usage.status, kBadUsage);
     EXPECT_EQ(usage.err, "kescfg: --list takes one NAME at most\n" + std::string(kUsage) +
                              "Try 'kescfg --help' for more.\n");

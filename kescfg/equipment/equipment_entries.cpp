@@ -1,6 +1,6 @@
+#include "kescfg/config/equipment_rows.h"
 #include "kescfg/config/value_rules.h"
 #include "kescfg/equipment/equipment_actions.h"
-#include "kescfg/frame/equipment_rows.h"
 #include "kescfg/frame/line_editor.h"
 
 namespace kescfg {

@@ -1,8 +1,8 @@
 #include "kescfg/equipment/equipment_menu.h"
 
+#include "kescfg/config/equipment_rows.h"
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/files/config_files.h"
-#include "kescfg/frame/equipment_rows.h"
 #include "kescfg/frame/quit_confirm.h"
 
 namespace kescfg {

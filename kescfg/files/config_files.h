@@ -31,10 +31,6 @@ inline constexpr std::string_view kConfigNamePrompt =
 // instead, which leaves current_name as it was.
 FunctionKey ask_config_name(Editor& ed);
 
-// Forms the file name, the name followed by ".CFG", in edit_buf. Gives false when the name
-// leaves no room for the extension.
-bool form_file_name(Editor& ed, std::string_view name);
-
 // The kind of the configuration just loaded or saved under current_name.
 FileKind file_result(const Editor& ed);
 

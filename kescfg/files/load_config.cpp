@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "kescfg/config/config_name.h"
-#include "kescfg/config/config_text.h"
+#include "kescfg/config/equipment_rows.h"
+#include "kescfg/config_file/config_file.h"
+#include "kescfg/config_file/config_name.h"
 #include "kescfg/files/config_files.h"
-#include "kescfg/frame/equipment_rows.h"
 #include "kescfg/frame/line_editor.h"
 
 namespace kescfg {
@@ -13,16 +14,15 @@ namespace kescfg {
 namespace {
 
 // Reads the file of current_name, with ".CFG", into the values. Gives false when the name is
-// too long or the file does not open; then no value changes. What the file was is kept, before
-// it is read, so that a change between the two counts as one that SAVE was not shown.
+// too long or the file does not open; then no value changes. What the file was just before it
+// was read is kept, so that a change between the two counts as one that SAVE was not shown.
 bool read_current_file(Editor& ed) {
-    if (!form_file_name(ed, ed.current_name.view())) return false;
-    remember_file(ed, ed.files.stamp(ed.edit_buf.view()));
-    std::array<char, kConfigTextLimit> text;
-    std::optional<std::size_t> size = ed.files.read_text(ed.edit_buf.view(), text);
-    if (!size) return false;
-    read_config_text({text.data(), *size}, ed.params);
-    return true;
+    std::optional<std::string> file_name = config_file_name(ed.current_name.view());
+    if (!file_name) return false;
+    platform::FileStamp before;
+    bool read = read_config_file(ed.files, *file_name, ed.params, {.stamp = &before});
+    remember_file(ed, std::move(before));
+    return read;
 }
 
 // The last step of every load that read a file: the rows of the Equipment Menu are reprinted
@@ -50,24 +50,17 @@ bool changed_since_seen(const Editor& ed, const platform::FileStamp& now) {
         [&](const platform::FileStamp& seen) { return seen.place == now.place && seen != now; });
 }
 
-bool form_file_name(Editor& ed, std::string_view name) {
-    constexpr std::string_view kExtension = ".CFG";
-    if (name.size() + kExtension.size() > decltype(ed.edit_buf)::kCapacity) return false;
-    ed.edit_buf.assign(name);
-    ed.edit_buf.append(kExtension);
-    return true;
-}
-
 FileKind file_result(const Editor& ed) {
     // The file name ends in KESTRA.CFG exactly when the name ends in KESTRA.
     return ends_in_product_word(ed.current_name.view()) ? FileKind::kMain : FileKind::kOther;
 }
 
 FileResult auto_load_config(Editor& ed) {
-    ed.current_name.assign(ed.name_given ? ed.config_name.view() : "KESTRA");
+    ed.current_name.assign(ed.name_given ? ed.config_name.view() : kDefaultName);
     if (!read_current_file(ed)) {
-        ed.screen.print_at(kPromptRow, 1, ed.current_name.view(),
-                           ".CFG  FILE NOT FOUND, PRESS ENTER", true);
+        // The name as it was given, even one too long to open.
+        std::string message = std::string(kExtension) + "  FILE NOT FOUND, PRESS ENTER";
+        ed.screen.print_at(kPromptRow, 1, ed.current_name.view(), message, true);
         wait_key_press(ed);
         return FunctionKey::kNone;
     }

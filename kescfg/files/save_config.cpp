@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "kescfg/config/config_text.h"
+#include "kescfg/config_file/config_file.h"
+#include "kescfg/config_file/config_name.h"
+#include "kescfg/config_file/save_failures.h"
 #include "kescfg/files/config_files.h"
 #include "kescfg/frame/line_editor.h"
 
@@ -15,13 +17,6 @@ using Outcome = platform::Files::Outcome;
 
 // Columns a note on row 23 may take; the last stays free, so that the text cannot wrap.
 constexpr std::size_t kNoteMost = 79;
-
-// Writes the values to the file.
-Outcome write_file(Editor& ed, const std::string& file_name) {
-    std::array<char, kConfigTextMost> text;
-    std::size_t size = write_config_text(ed.params, text);
-    return ed.files.replace_text(file_name, {text.data(), size});
-}
 
 // A failure on row 24, with the system's description of the error, and one key press.
 void report(Editor& ed, std::string_view message, int error) {
@@ -42,7 +37,7 @@ void note(Editor& ed, std::string_view first, std::string_view second = "") {
 // this run read or wrote it, then writes the file under its lock. A file that changes while the
 // question is up is asked about again, so that nothing is replaced unseen. Gives nothing when
 // the user keeps the file.
-std::optional<Outcome> ask_and_write(Editor& ed, const std::string& file_name) {
+std::optional<Outcome> ask_and_write(Editor& ed, std::string_view file_name) {
     Screen& s = ed.screen;
     for (;;) {
         platform::FileStamp asked = ed.files.stamp(file_name);
@@ -62,10 +57,10 @@ std::optional<Outcome> ask_and_write(Editor& ed, const std::string& file_name) {
                 ed.note_on_warning_row = false;
             }
         }
-        std::optional<platform::FileLock> lock = ed.files.lock_for_change(file_name);
-        if (!lock) return Outcome{Outcome::kNotCreated, errno};
+        std::optional<platform::FileLock> lock = lock_config_file(ed.files, file_name);
+        if (!lock) return lock_failure(errno);
         if (ed.files.stamp(file_name) != asked) continue;
-        Outcome outcome = write_file(ed, file_name);
+        Outcome outcome = write_config_file(ed.files, file_name, ed.params);
         if (outcome.stage != Outcome::kNotCreated) remember_file(ed, ed.files.stamp(file_name));
         return outcome;
     }
@@ -78,31 +73,20 @@ FileResult save_config(Editor& ed) {
         if (FunctionKey key = ask_config_name(ed); key != FunctionKey::kNone) return key;
 
         Outcome outcome{Outcome::kNotCreated, ENAMETOOLONG};
-        std::string file_name;
-        if (form_file_name(ed, ed.current_name.view())) {
-            file_name = ed.edit_buf.view();
-            std::optional<Outcome> written = ask_and_write(ed, file_name);
+        std::optional<std::string> file_name = config_file_name(ed.current_name.view());
+        if (file_name) {
+            std::optional<Outcome> written = ask_and_write(ed, *file_name);
             if (!written) return FunctionKey::kNone;
             outcome = *written;
         }
-        switch (outcome.stage) {
-            case Outcome::kDone:
-                break;
-            case Outcome::kNotCreated:
-                report(ed, "COULDN'T OPEN FILE, PRESS ENTER: ", outcome.error);
-                continue;
-            case Outcome::kNotWritten:
-                // The old file is still whole: the new text never replaced it.
-                report(ed, "FILE ERROR, PRESS ENTER: ", outcome.error);
-                break;
-            case Outcome::kPutBack:
-                note(ed, "THE OLD CONTENT OF THE FILE IS BACK");
-                report(ed, "FILE ERROR, PRESS ENTER: ", outcome.error);
-                break;
-            case Outcome::kDamaged:
-                note(ed, "THE OLD CONTENT COULD NOT BE PUT BACK: CHECK ", file_name);
-                report(ed, "FILE ERROR, PRESS ENTER: ", outcome.error);
-                break;
+        if (outcome.stage != Outcome::kDone) {
+            const SaveFailureText& told = save_failure_text(outcome.stage);
+            if (!told.note.empty())
+                note(ed, told.note, told.note_names_file ? file_name.value_or("") : "");
+            report(ed, told.message, outcome.error);
+            // Nothing was written, so the name is asked for again; after a failed write the old
+            // file is whole, back, or named on row 23, and there is no retry.
+            if (outcome.stage == Outcome::kNotCreated) continue;
         }
         return file_result(ed);
     }

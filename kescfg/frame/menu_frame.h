@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "kescfg/config/param_table.h"
+#include "kescfg/config/value_row.h"
 #include "kescfg/frame/editor.h"
 #include "kescfg/frame/frame_layout.h"
 #include "kescfg/frame/function_key.h"
@@ -30,11 +31,6 @@ using FileResult = std::variant<FunctionKey, FileKind>;
 // An entry or a selection, and LOAD or SAVE.
 using Action = FunctionKey (*)(Editor&);
 using FileAction = FileResult (*)(Editor&);
-
-struct ValueRow {
-    int row;
-    Param param;  // the key text shown is the parameter's own
-};
 
 // A function key with an action. Its label word stands where the label grid puts F<number>
 // and is highlighted while the action runs.

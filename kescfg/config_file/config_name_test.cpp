@@ -1,6 +1,9 @@
-#include "kescfg/config/config_name.h"
+#include "kescfg/config_file/config_name.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace kescfg {
 namespace {
@@ -41,6 +44,23 @@ TEST(ConfigName, EndsInProductWord) {
         {"OTHER", false}, {"KESTRAX", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ends_in_product_word(c.name), c.main) << c.name;
+}
+
+// The file name must fit the 79 characters a load or save opens: 75 of name and ".CFG".
+TEST(ConfigName, FileNameIsNameAndExtensionWithinTheLimit) {
+    const std::string longest(75, 'N');
+    struct Case {
+        std::string name;
+        std::optional<std::string> file_name;
+    };
+    const Case cases[] = {
+        {"KESTRA", "KESTRA.CFG"},
+        {"c:\\cfg\\other", "c:\\cfg\\other.CFG"},
+        {"", ".CFG"},
+        {longest, longest + ".CFG"},
+        {longest + "N", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(config_file_name(c.name), c.file_name) << c.name;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The six value rows of the Equipment Menu. A LOAD of the main configuration reprints them
-// whatever menu is on screen, and each equipment entry reprints its own, so the list is data
-// below both.
+// whatever menu is on screen, and each equipment entry reprints its own, so the list is plain
+// data below both.
 #pragma once
 
 #include "kescfg/config/param_table.h"
-#include "kescfg/frame/menu_frame.h"
+#include "kescfg/config/value_row.h"
 
 namespace kescfg {
 
