@@ -43,8 +43,9 @@ constexpr char kVersion[] = "kesback (kestra-setup) " KES_VERSION
 // Runs one command and says on standard error why it could not be started, naming the
 // interpreter or, where there is none, the program.
 int run(const std::optional<std::string>& interpreter, const kesback::Command& command) {
-    platform::CommandResult r = interpreter ? platform::run_command(*interpreter, command.text)
-                                            : platform::run_program(command.words);
+    platform::ProgramResult r = interpreter
+                                    ? platform::run_through_interpreter(*interpreter, command.text)
+                                    : platform::run_program(command.words);
     if (r.start_error != 0) {
         // The message shows what comes from outside for the locale's character set, which is
         // read only here, so that a run without a message costs nothing for it.

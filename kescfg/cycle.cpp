@@ -21,23 +21,36 @@ void start_up(Editor& ed, std::span<const std::string_view> args) {
     }
 }
 
-void run_first_menu(Editor& ed) {
+void run_first_menu(Editor& ed, PrinterSelectionState& printer_selection) {
     bool equipment = ed.menu_pass == 1
                          ? !ed.name_given || ends_in_product_word(ed.config_name.view())
                          : ends_in_product_word(ed.current_name.view());
-    while (run_menu(ed, equipment ? equipment_menu : file_menu) == MenuEnd::kHandOver)
+    for (;;) {
+        MenuEnd end =
+            equipment ? run_menu(ed, equipment_menu, printer_selection) : run_menu(ed, file_menu);
+        if (end != MenuEnd::kHandOver) return;
         equipment = !equipment;
+    }
 }
 
 void menu_cycle(Editor& ed) {
-    // The menus after the first, in their order; each is left with NEXT.
-    static constexpr const Menu* kRest[] = {
-        &configuration_menu, &title_block_menu, &library_menu, &library_menu_part2, &bom_menu,
+    MenuStates states;
+    menu_cycle(ed, states);
+}
+
+void menu_cycle(Editor& ed, MenuStates& states) {
+    // The menus between the first and the last, in their order; each is left with NEXT.
+    static constexpr const Menu* kMiddle[] = {
+        &configuration_menu,
+        &title_block_menu,
+        &library_menu,
+        &library_menu_part2,
     };
     for (;;) {
         count_pass(ed);
-        run_first_menu(ed);
-        for (const Menu* menu : kRest) run_menu(ed, *menu);
+        run_first_menu(ed, states.printer_selection);
+        for (const Menu* menu : kMiddle) run_menu(ed, *menu);
+        run_menu(ed, bom_menu, states.bom_halves);
     }
 }
 

@@ -67,6 +67,17 @@ TEST(Cycle, NextLeadsThroughTheMenusInOrder) {
     EXPECT_EQ(rig.text(20), seen::kCycle[0]);
 }
 
+// The printer selection's number lasts for the whole run: a line without a number in a later
+// pass selects the printer chosen in the first one again.
+TEST(Cycle, PrinterNumberLastsTheWholeRun) {
+    Rig rig;
+    const Keys print_4 = fkey(3) + enter() + line("4") + enter();  // a key for the missing driver
+    const Keys print_again = fkey(3) + line("X") + line("") + enter();
+    start(rig, {}, print_4 + next_pass() + print_again);
+    EXPECT_EQ(rig.ed.params.get(Param::kPrint), "X\\PD04.DRV");
+    EXPECT_EQ(rig.text(20), seen::kEquipmentMenu);
+}
+
 TEST(MenuPass, NeverComesBackToOne) {
     Rig rig;
     rig.ed.menu_pass = 0xFFFE;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kescfg/drawing/drawing_menus.h"
 #include "kescfg/equipment/equipment_menu.h"
@@ -19,26 +20,42 @@ std::string_view at(std::string_view line, int col) {
     return from < line.size() ? line.substr(from) : std::string_view();
 }
 
+// A menu's layout and the numbers and words of its keys, whatever state the menu keeps.
+struct Label {
+    int number;
+    std::string_view word;
+};
+struct Labels {
+    const MenuLayout& layout;
+    std::vector<Label> keys;
+};
+template <class State>
+Labels labels_of(const MenuWith<State>& menu) {
+    Labels labels{menu.layout, {}};
+    for (const MenuKeyWith<State>& key : menu.keys) labels.keys.push_back({key.number, key.word});
+    return labels;
+}
+
 TEST(LabelGrid, EveryMenuKeyStandsWhereTheGridPutsIt) {
     struct Case {
         const char* name;
-        const Menu& menu;
+        Labels menu;
         int next_column;  // read from the label lines as users see them
     };
     const Case cases[] = {
-        {seen::kEquipmentMenu, equipment_menu, 65},
-        {seen::kFileMenu, file_menu, 65},
-        {seen::kConfigurationMenu, configuration_menu, 65},
-        {seen::kTitleBlockMenu, title_block_menu, 65},
-        {seen::kLibraryMenu, library_menu, 66},
-        {seen::kLibraryMenuPart2, library_menu_part2, 66},
-        {seen::kBillOfMaterialsMenu, bom_menu, 63},
+        {seen::kEquipmentMenu, labels_of(equipment_menu), 65},
+        {seen::kFileMenu, labels_of(file_menu), 65},
+        {seen::kConfigurationMenu, labels_of(configuration_menu), 65},
+        {seen::kTitleBlockMenu, labels_of(title_block_menu), 65},
+        {seen::kLibraryMenu, labels_of(library_menu), 66},
+        {seen::kLibraryMenuPart2, labels_of(library_menu_part2), 66},
+        {seen::kBillOfMaterialsMenu, labels_of(bom_menu), 63},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MenuLayout& layout = c.menu.layout;
         EXPECT_EQ(layout.title, c.name);
-        for (const MenuKey& key : c.menu.keys) {
+        for (const Label& key : c.menu.keys) {
             std::string_view line = label_row(key.number) == 21 ? layout.label1 : layout.label2;
             std::string_view label = at(line, label_column(key.number));
             // The word, but for the Configuration Menu's WIDHR, which F1 lights up as WIHDR.
@@ -52,8 +69,8 @@ TEST(LabelGrid, EveryMenuKeyStandsWhereTheGridPutsIt) {
             std::string name = "F" + std::to_string(key.number) + " ";
             EXPECT_EQ(rest.substr(name_at, name.size()), name) << key.word;
         }
-        EXPECT_EQ(at(layout.label2, c.menu.layout.next_column).substr(0, 8), "NEXT F10");
-        EXPECT_EQ(layout.next_column, c.next_column);
+        EXPECT_EQ(at(layout.label2, c.next_column).substr(0, 8), "NEXT F10");
+        EXPECT_EQ(static_cast<int>(layout.label2.find("NEXT F10")) + 1, c.next_column);
     }
 }
 

@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 // Waits for a started program to end; 128 plus the signal's number when a signal ended it.
-CommandResult wait_for(pid_t pid) {
+ProgramResult wait_for(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return {};  // started, but its end cannot be known
@@ -60,7 +60,7 @@ std::optional<std::string> command_interpreter() {
     return value;
 }
 
-CommandResult run_command(const std::string& interpreter, std::string_view command) {
+ProgramResult run_through_interpreter(const std::string& interpreter, std::string_view command) {
     std::string text(command.substr(0, command.find_last_not_of(' ') + 1));
     const std::string words[] = {interpreter, "/c", text};
     std::vector<char*> argv = argv_of(words);
@@ -75,7 +75,7 @@ CommandResult run_command(const std::string& interpreter, std::string_view comma
     return wait_for(pid);
 }
 
-CommandResult run_program(std::span<const std::string> args) {
+ProgramResult run_program(std::span<const std::string> args) {
     std::vector<char*> argv = argv_of(args);
     pid_t pid = 0;
     int failed = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);

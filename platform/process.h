@@ -12,9 +12,10 @@ namespace platform {
 // The program named by COMSPEC, or nothing when COMSPEC is not set or empty.
 std::optional<std::string> command_interpreter();
 
-struct CommandResult {
+// How a program started by run_through_interpreter or run_program ended.
+struct ProgramResult {
     // The program's exit code, 128 plus the signal number when a signal ended it, or when it
-    // could not be started: -1 from run_command, 127 or 126 from run_program.
+    // could not be started: -1 from run_through_interpreter, 127 or 126 from run_program.
     int code = -1;
     // Why it could not be started, as an errno value; 0 when it was.
     int start_error = 0;
@@ -23,12 +24,12 @@ struct CommandResult {
 // Runs a command line through `interpreter`, started with "/c" and the text less its trailing
 // blanks, with this program's environment, and returns once the interpreter has ended. Prints
 // nothing.
-CommandResult run_command(const std::string& interpreter, std::string_view command);
+ProgramResult run_through_interpreter(const std::string& interpreter, std::string_view command);
 
 // Starts the program args[0], looked for in PATH, with args as its words and this program's
 // environment, and returns once it has ended; no shell parses anything. As execvp, a file that
 // the system will not execute for its format (no "#!") is run by /bin/sh with the same words.
 // As a shell: 127 when the program is not found, 126 when it cannot be executed. Prints nothing.
-CommandResult run_program(std::span<const std::string> args);
+ProgramResult run_program(std::span<const std::string> args);
 
 }  // namespace platform

@@ -83,22 +83,22 @@ TEST(CommandInterpreter, IsComspecWhenSetAndNotEmpty) {
     }
 }
 
-TEST(RunCommand, ComspecGetsSlashCTextEndTrimmedAndEnvironment) {
+TEST(ThroughInterpreter, SlashCTextEndTrimmedAndEnvironment) {
     ScratchDir d;
     std::string recorder =
         d.script("recorder", "for a in \"$@\" \"$KES_PROBE\"; do printf '[%s]' \"$a\"; done >> " +
                                  d.path("log") + "; echo >> " + d.path("log") + "; exit 3\n");
     EnvVar probe("KES_PROBE", "passed on");
-    EXPECT_EQ(run_command(recorder, "back DRAW1 ").code, 3);
-    EXPECT_EQ(run_command(recorder, "  back  DRAW1  C S   ").code, 3);
-    EXPECT_EQ(run_command(recorder, "   ").code, 3);
+    EXPECT_EQ(run_through_interpreter(recorder, "back DRAW1 ").code, 3);
+    EXPECT_EQ(run_through_interpreter(recorder, "  back  DRAW1  C S   ").code, 3);
+    EXPECT_EQ(run_through_interpreter(recorder, "   ").code, 3);
     EXPECT_EQ(d.read("log"),
               "[/c][back DRAW1][passed on]\n"
               "[/c][  back  DRAW1  C S][passed on]\n"
               "[/c][][passed on]\n");
 }
 
-TEST(RunCommand, MinusOneAndReasonWhenInterpreterCannotStart) {
+TEST(ThroughInterpreter, MinusOneAndReasonWhenItCannotStart) {
     ScratchDir d;
     std::ofstream(d.path("plain")) << "#!/bin/sh\n";  // not executable
     struct Case {
@@ -110,7 +110,7 @@ TEST(RunCommand, MinusOneAndReasonWhenInterpreterCannotStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comspec);
-        CommandResult r = run_command(c.comspec, "x");
+        ProgramResult r = run_through_interpreter(c.comspec, "x");
         EXPECT_EQ(r.code, -1);
         EXPECT_EQ(r.start_error, c.error);
     }
@@ -123,7 +123,7 @@ void expect_words_reach(ScratchDir& d, const std::string& program,
                         const std::vector<std::string>& words, int code) {
     std::vector<std::string> args = {program};
     args.insert(args.end(), words.begin(), words.end());
-    CommandResult r = run_program(args);
+    ProgramResult r = run_program(args);
     EXPECT_EQ(r.code, code);
     EXPECT_EQ(r.start_error, 0);
     EXPECT_EQ(d.read("log"), bracketed(words));
@@ -165,7 +165,7 @@ TEST(RunProgram, ExitCodeOrSignal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         const std::string args[] = {"sh", "-c", c.command};
-        CommandResult r = run_program(args);
+        ProgramResult r = run_program(args);
         EXPECT_EQ(r.code, c.result);
         EXPECT_EQ(r.start_error, 0);
     }
@@ -191,7 +191,7 @@ TEST(RunProgram, NotFoundIs127AndCannotExecuteIs126) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        CommandResult r = run_program(c.args);
+        ProgramResult r = run_program(c.args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.start_error, c.error);
     }
@@ -213,14 +213,14 @@ TEST(RunProgram, FileWithoutHashBangRunsInShellWithSameWords) {
     }
 }
 
-TEST(RunProgramAndRunCommand, ReturnOnlyOnceTheProgramHasEnded) {
+TEST(ProgramAndInterpreter, ReturnOnlyOnceTheProgramHasEnded) {
     ScratchDir d;
     std::string slow = d.script("slow", "sleep 0.1; echo ended > " + d.path("ended") + "\n");
     const std::string args[] = {slow};
     EXPECT_EQ(run_program(args).code, 0);
     EXPECT_EQ(d.read("ended"), "ended\n");
     fs::remove(d.path("ended"));
-    EXPECT_EQ(run_command(slow, "x").code, 0);
+    EXPECT_EQ(run_through_interpreter(slow, "x").code, 0);
     EXPECT_EQ(d.read("ended"), "ended\n");
 }
 

@@ -75,7 +75,7 @@ TEST(CommandLine, ModesTheirKeysAndTheName) {
         {{"--set", "--force", "F1=A=B", "PROMPT=", "site.cfg"},
          Mode::kSet,
          true,
-         {{Param::kF1, "A=B"}, {Param::kPrompt, ""}},
+         {{Param::kTitle1, "A=B"}, {Param::kPrompt, ""}},
          "site.cfg"},
         // A NAME with an "=" that cannot be taken for a key.
         {{"--set", "BOM1=x", "./A=1"}, Mode::kSet, false, {{Param::kBom1, "x"}}, "./A=1"},

@@ -65,7 +65,7 @@ TEST(ConfigText, ReaderRules) {
          {{Param::kMouse, "12345678"},
           {Param::kPanx, "ABCDEFG"},
           {Param::kBom1, std::string(140, 'b')},
-          {Param::kF1, std::string(79, 'f')}}},
+          {Param::kTitle1, std::string(79, 'f')}}},
         {"the 4096th character ends the last value",
          filler + "\nPRINT=ABCDEFGH\n",
          {{Param::kPrint, "ABCD"}}},

@@ -59,12 +59,12 @@ TEST(ValueRules, AcceptAndRefuseWithTheRuleBroken) {
         {Param::kPlotc, "3,9", ""},
         {Param::kBom1, std::string(140, 'B'), ""},
         {Param::kBom1, std::string(141, 'B'), "it has 141 characters, more than 140"},
-        {Param::kF1, std::string(79, 'F'), ""},
+        {Param::kTitle1, std::string(79, 'F'), ""},
         {Param::kLibr1, "A\nB",
          "it holds a line feed (code 10), which would start a line of its own"},
-        {Param::kF8, "A\rB", "it holds a carriage return (code 13), which every load drops"},
+        {Param::kTitle8, "A\rB", "it holds a carriage return (code 13), which every load drops"},
         {Param::kPrompt, "A\x1a", "it holds a Ctrl-Z (code 26), which would end the file"},
-        {Param::kF2, "\x01\x08\x1b\x7f\xff", ""},  // every other code may stand in a value
+        {Param::kTitle2, "\x01\x08\x1b\x7f\xff", ""},  // every other code may stand in a value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(key_of(c.param)) + c.value);

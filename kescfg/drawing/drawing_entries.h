@@ -36,14 +36,14 @@ inline constexpr DrawingEntry kOptions[] = {
 
 // The eight fields of the Title Block Menu, in the order of their value rows.
 inline constexpr DrawingEntry kFields[] = {
-    {Param::kF1, "Enter the F1 parameter,  the drawing name", 1},
-    {Param::kF2, "Enter the F2 parameter,  the drawing number", 2},
-    {Param::kF3, "Enter the F3 parameter,  the revision name", 3},
-    {Param::kF4, "Enter the F4 parameter,  the drawing date", 4},
-    {Param::kF5, "Enter the F5 parameter, the maximum page number", 5},
-    {Param::kF6, "Enter the F6 parameter", 6},
-    {Param::kF7, "Enter the F7 parameter", 7},
-    {Param::kF8, "Enter the F8 parameter", 8},
+    {Param::kTitle1, "Enter the F1 parameter,  the drawing name", 1},
+    {Param::kTitle2, "Enter the F2 parameter,  the drawing number", 2},
+    {Param::kTitle3, "Enter the F3 parameter,  the revision name", 3},
+    {Param::kTitle4, "Enter the F4 parameter,  the drawing date", 4},
+    {Param::kTitle5, "Enter the F5 parameter, the maximum page number", 5},
+    {Param::kTitle6, "Enter the F6 parameter", 6},
+    {Param::kTitle7, "Enter the F7 parameter", 7},
+    {Param::kTitle8, "Enter the F8 parameter", 8},
 };
 
 // The entry of a parameter; one of neither table stops the compilation of the key table.

@@ -17,9 +17,10 @@ constexpr MenuLayout kLayout{
 
 // F9 has no action here.
 constexpr MenuKey kKeys[] = {
-    {1, "F1", enter<Param::kF1>}, {2, "F2", enter<Param::kF2>}, {3, "F3", enter<Param::kF3>},
-    {4, "F4", enter<Param::kF4>}, {5, "F5", enter<Param::kF5>}, {6, "F6", enter<Param::kF6>},
-    {7, "F7", enter<Param::kF7>}, {8, "F8", enter<Param::kF8>},
+    {1, "F1", enter<Param::kTitle1>}, {2, "F2", enter<Param::kTitle2>},
+    {3, "F3", enter<Param::kTitle3>}, {4, "F4", enter<Param::kTitle4>},
+    {5, "F5", enter<Param::kTitle5>}, {6, "F6", enter<Param::kTitle6>},
+    {7, "F7", enter<Param::kTitle7>}, {8, "F8", enter<Param::kTitle8>},
 };
 
 }  // namespace

@@ -19,8 +19,8 @@ constexpr char kLabels2[] =
 using TitleBlockMenu = MenuTest<title_block_menu>;
 
 TEST_F(TitleBlockMenu, PaintsItsScreen) {
-    rig.ed.params[Param::kF1].assign("MY DRAWING");
-    rig.ed.params[Param::kF8].assign("");
+    rig.ed.params[Param::kTitle1].assign("MY DRAWING");
+    rig.ed.params[Param::kTitle8].assign("");
     run({});
     const char* values[8] = {"F1=MY DRAWING", "F2=V12", "F3=V13", "F4=V14",
                              "F5=V15",        "F6=V16", "F7=V17", "F8="};
@@ -48,14 +48,14 @@ TEST_F(TitleBlockMenu, EachKeyEditsItsField) {
         const char* prompt;
     };
     const Case cases[] = {
-        {1, Param::kF1, 21, 1, "Enter the F1 parameter,  the drawing name"},
-        {2, Param::kF2, 22, 1, "Enter the F2 parameter,  the drawing number"},
-        {3, Param::kF3, 21, 17, "Enter the F3 parameter,  the revision name"},
-        {4, Param::kF4, 22, 17, "Enter the F4 parameter,  the drawing date"},
-        {5, Param::kF5, 21, 33, "Enter the F5 parameter, the maximum page number"},
-        {6, Param::kF6, 22, 33, "Enter the F6 parameter"},
-        {7, Param::kF7, 21, 49, "Enter the F7 parameter"},
-        {8, Param::kF8, 22, 49, "Enter the F8 parameter"},
+        {1, Param::kTitle1, 21, 1, "Enter the F1 parameter,  the drawing name"},
+        {2, Param::kTitle2, 22, 1, "Enter the F2 parameter,  the drawing number"},
+        {3, Param::kTitle3, 21, 17, "Enter the F3 parameter,  the revision name"},
+        {4, Param::kTitle4, 22, 17, "Enter the F4 parameter,  the drawing date"},
+        {5, Param::kTitle5, 21, 33, "Enter the F5 parameter, the maximum page number"},
+        {6, Param::kTitle6, 22, 33, "Enter the F6 parameter"},
+        {7, Param::kTitle7, 21, 49, "Enter the F7 parameter"},
+        {8, Param::kTitle8, 22, 49, "Enter the F8 parameter"},
     };
     for (const Case& c : cases) {
         std::string word = "F" + std::to_string(c.key);
@@ -89,13 +89,13 @@ TEST_F(TitleBlockMenu, StoresWhatTheLineEditorGives) {
         std::string stored;
     };
     const Case cases[] = {
-        {1, Param::kF1, "OLD", esc(), ""},
-        {2, Param::kF2, "", {}, ""},
-        {3, Param::kF3, "rev a", {}, "rev a"},
-        {4, Param::kF4, "1/2/", keys("99 ok"), "1/2/99 OK"},
-        {5, Param::kF5, "", keys("twelve"), "TWELVE"},
-        {5, Param::kF5, "12", backspace() + backspace() + keys("-x"), "-X"},
-        {6, Param::kF6, "", keys(std::string(71, 'a')), std::string(70, 'A')},
+        {1, Param::kTitle1, "OLD", esc(), ""},
+        {2, Param::kTitle2, "", {}, ""},
+        {3, Param::kTitle3, "rev a", {}, "rev a"},
+        {4, Param::kTitle4, "1/2/", keys("99 ok"), "1/2/99 OK"},
+        {5, Param::kTitle5, "", keys("twelve"), "TWELVE"},
+        {5, Param::kTitle5, "12", backspace() + backspace() + keys("-x"), "-X"},
+        {6, Param::kTitle6, "", keys(std::string(71, 'a')), std::string(70, 'A')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -114,16 +114,16 @@ TEST_F(TitleBlockMenu, F9DoesNothing) {
         EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
         EXPECT_EQ(rig.text(25), "");
         EXPECT_TRUE(rig.lit_cells().empty());
-        EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
+        EXPECT_EQ(rig.ed.params.get(Param::kTitle1), "V11");
         EXPECT_EQ(rig.text(1), "F1=V11");
         EXPECT_EQ(rig.row(21).substr(53), std::string(27, ' '));
     }
 }
 
 TEST_F(TitleBlockMenu, FunctionKeyDuringEntryActsAtOnce) {
-    rig.ed.params[Param::kF4].assign("1 MAY");
+    rig.ed.params[Param::kTitle4].assign("1 MAY");
     EXPECT_FALSE(run(fkey(1) + keys("A") + fkey(4)).has_value());
-    EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
+    EXPECT_EQ(rig.ed.params.get(Param::kTitle1), "V11");
     EXPECT_EQ(rig.text(24), "Enter the F4 parameter,  the drawing date");
     EXPECT_EQ(rig.text(25), "1 MAY");
     EXPECT_EQ(rig.attr(21, 1), 0x07);
@@ -135,7 +135,7 @@ TEST_F(TitleBlockMenu, FunctionKeyDuringEntryActsAtOnce) {
     EXPECT_EQ(rig.attr(21, 1), 0x70);
 
     EXPECT_EQ(run(fkey(1) + keys("A") + fkey(10)), MenuEnd::kNext);
-    EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
+    EXPECT_EQ(rig.ed.params.get(Param::kTitle1), "V11");
     EXPECT_TRUE(rig.lit_cells().empty());
 }
 
@@ -149,15 +149,15 @@ TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
     EXPECT_EQ(rig.text(25), "");
     EXPECT_TRUE(rig.lit_cells().empty());
-    EXPECT_EQ(rig.others_changed(Param::kF1), std::vector<std::string>{});
-    EXPECT_EQ(rig.ed.params.get(Param::kF1), "V11");
+    EXPECT_EQ(rig.others_changed(Param::kTitle1), std::vector<std::string>{});
+    EXPECT_EQ(rig.ed.params.get(Param::kTitle1), "V11");
 }
 
 TEST(TitleBlockMenuInTheCycle, FollowsTheConfigurationMenu) {
     Rig rig;
     start(rig, {}, fkey(10) + fkey(10) + fkey(2) + keys("D-100") + enter());
     EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
-    EXPECT_EQ(rig.ed.params.get(Param::kF2), "D-100");
+    EXPECT_EQ(rig.ed.params.get(Param::kTitle2), "D-100");
     EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
 }
 

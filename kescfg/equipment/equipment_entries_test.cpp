@@ -147,6 +147,7 @@ TEST_F(EquipmentEntries, FunctionKeyLeavesValueAndIsHandedBack) {
 // On the Equipment Menu each key lights its word while its entry waits, and a function key at
 // an entry's prompt runs that key's action at once.
 TEST_F(EquipmentEntries, EquipmentMenuKeys) {
+    PrinterSelectionState printer;
     struct Case {
         int key;
         int row;
@@ -164,21 +165,21 @@ TEST_F(EquipmentEntries, EquipmentMenuKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         rig.ed.menu_pass = 2;
-        rig.visit(equipment_menu, fkey(c.key));
+        rig.visit(equipment_menu, printer, fkey(c.key));
         EXPECT_EQ(rig.lit_cells(), Rig::cells(c.row, c.col, c.length));
         EXPECT_EQ(rig.text(24), c.prompt);
         for (const Case& next : cases) {
             if (next.key == c.key) continue;
-            rig.visit(equipment_menu, fkey(c.key) + fkey(next.key));
+            rig.visit(equipment_menu, printer, fkey(c.key) + fkey(next.key));
             EXPECT_EQ(rig.lit_cells(), Rig::cells(next.row, next.col, next.length));
             EXPECT_EQ(rig.text(24), next.prompt);
         }
-        EXPECT_EQ(rig.visit(equipment_menu, fkey(c.key) + fkey(10)), MenuEnd::kNext);
+        EXPECT_EQ(rig.visit(equipment_menu, printer, fkey(c.key) + fkey(10)), MenuEnd::kNext);
         EXPECT_TRUE(rig.lit_cells().empty());
     }
-    rig.visit(equipment_menu, fkey(5));
+    rig.visit(equipment_menu, printer, fkey(5));
     EXPECT_EQ(rig.text(1), "  GRAPHICS ADAPTER CONFIGURATION");
-    rig.visit(equipment_menu, fkey(2) + fkey(3));
+    rig.visit(equipment_menu, printer, fkey(2) + fkey(3));
     EXPECT_EQ(rig.text(24), "Enter path name of printer driver.");
 }
 

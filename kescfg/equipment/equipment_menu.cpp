@@ -17,7 +17,7 @@ constexpr MenuLayout kLayout{
     .rows = equipment_rows,
 };
 
-constexpr MenuKey kKeys[] = {
+constexpr MenuKeyWith<PrinterSelectionState> kKeys[] = {
     {1, "QUIT", quit_confirm},     {2, "MOUSE", enter_mouse},     {3, "PRINT", select_printer},
     {4, "PLOTTER", enter_plotter}, {5, "GRAPH", select_graphics}, {6, "LOAD", load_config},
     {7, "PLOTC", enter_plotc},     {8, "SAVE", save_config},      {9, "PROMPT", enter_prompt},
@@ -25,7 +25,7 @@ constexpr MenuKey kKeys[] = {
 
 }  // namespace
 
-constinit const Menu equipment_menu{
+constinit const MenuWith<PrinterSelectionState> equipment_menu{
     .layout = kLayout,
     .keys = kKeys,
     .on_enter = first_visit,

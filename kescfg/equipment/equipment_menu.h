@@ -3,12 +3,14 @@
 // another name.
 #pragma once
 
+#include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/frame/editor.h"
 #include "kescfg/frame/menu_frame.h"
 
 namespace kescfg {
 
-extern const Menu equipment_menu;
+// Run with the printer selection's state, which lives for the whole run.
+extern const MenuWith<PrinterSelectionState> equipment_menu;
 
 // Paints the whole Equipment Menu screen, without the key prompt, the automatic load or a
 // change of menu_pass. The printer and graphics selections end with it, after their own list

@@ -64,8 +64,8 @@ void show_printer_list(Editor& ed) {
 
 // A line without a number selects the number read last again, which at the first selection of
 // the run is 0 and so refused.
-int ask_printer_number(Editor& ed) {
-    std::int32_t& last = ed.printer_selection.last_printer_number;
+int ask_printer_number(Editor& ed, PrinterSelectionState& state) {
+    std::int32_t& last = state.last_printer_number;
     for (;;) {
         ed.screen.print_at(kPromptRow, 1, kNumberPrompt, "", true);
         std::array<char, kNumberLineRoom> line;
@@ -80,11 +80,11 @@ int ask_printer_number(Editor& ed) {
 
 }  // namespace
 
-FunctionKey select_printer(Editor& ed) {
+FunctionKey select_printer(Editor& ed, PrinterSelectionState& state) {
     FixedText<kPrintDirectoryMost> dir;
     ask_directory(ed, dir);
     show_printer_list(ed);
-    int n = ask_printer_number(ed);
+    int n = ask_printer_number(ed, state);
     TextRef print = ed.params[Param::kPrint];
     print.assign(dir.view());
     print.append(printer_table[n - 1].driver);

@@ -18,10 +18,13 @@ constexpr char kMissing[] = "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCA
 
 class PrinterSelection : public RigTest {
 protected:
-    std::optional<FunctionKey> run(const Keys& script) { return rig.visit(select_printer, script); }
+    std::optional<FunctionKey> run(const Keys& script) {
+        return rig.visit(select_printer, printer, script);
+    }
     std::string print() const { return std::string(rig.ed.params.get(Param::kPrint)); }
 
-    WorkDir dir;  // the driver files a test makes, and none other
+    WorkDir dir;                    // the driver files a test makes, and none other
+    PrinterSelectionState printer;  // made afresh for each test, as for each run
 };
 
 TEST_F(PrinterSelection, PathPromptOnEmptyScreenOffersDirectory) {
@@ -109,11 +112,12 @@ TEST_F(PrinterSelection, RefusedNumbersAskAgainOverTheList) {
                              "abc", "99999999999", "   -0", "123456789012345678"};
     for (const char* number : refused) {
         Rig fresh;
-        fresh.visit(select_printer, enter() + line(number));
+        PrinterSelectionState fresh_printer;
+        fresh.visit(select_printer, fresh_printer, enter() + line(number));
         EXPECT_EQ(fresh.text(24), seen::kIllegalEntry) << number;
         EXPECT_EQ(fresh.text(3), "1 > APPLE IMAGEWRITER NARROW") << number;
         // One whole key press, then the number prompt again.
-        fresh.visit(select_printer, enter() + line(number) + fkey(3));
+        fresh.visit(select_printer, fresh_printer, enter() + line(number) + fkey(3));
         EXPECT_EQ(fresh.text(24), kNumberPrompt) << number;
         EXPECT_EQ(fresh.keyboard.remaining(), 0u) << number;
     }
@@ -133,7 +137,7 @@ TEST_F(PrinterSelection, NumberLineOf17CharactersIsTheLongest) {
 // A line without a number repeats the number read last, accepted or not, for the whole run.
 TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     run(enter() + line("4") + enter());
-    EXPECT_EQ(rig.ed.printer_selection.last_printer_number, 4);
+    EXPECT_EQ(printer.last_printer_number, 4);
     rig.ed.params[Param::kPrint].clear();
     run(enter() + enter() + enter());
     EXPECT_EQ(print(), "PD04.DRV");
@@ -145,7 +149,7 @@ TEST_F(PrinterSelection, LineWithoutNumberRepeatsTheLastOne) {
     rig.ed.params[Param::kPrint].clear();
     run(enter() + line("25") + enter() + enter());
     EXPECT_EQ(rig.text(24), seen::kIllegalEntry);
-    EXPECT_EQ(rig.ed.printer_selection.last_printer_number, 25);
+    EXPECT_EQ(printer.last_printer_number, 25);
     EXPECT_TRUE(rig.ed.params.get(Param::kPrint).empty());
 }
 
@@ -225,7 +229,7 @@ TEST_F(PrinterSelection, PrintKeyOnTheEquipmentMenu) {
     start_up(rig.ed, {});
     rig.ed.menu_pass = 2;  // the automatic load has run
     rig.run(fkey(3) + enter() + line("11") + enter() + fkey(10),
-            [&] { run_menu(rig.ed, equipment_menu); });
+            [&] { run_menu(rig.ed, equipment_menu, printer); });
     EXPECT_EQ(print(), "PD11.DRV");
     EXPECT_EQ(rig.text(1), "PRINT=PD11.DRV");
     EXPECT_EQ(rig.text(24), seen::kMenuPrompt);

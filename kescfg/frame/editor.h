@@ -1,6 +1,6 @@
-// All state of kescfg, in one object: the screen, the parameter values, the names, the pass
-// counter, the shared edit buffer and what single menus keep. main makes one for the run; each
-// test makes its own.
+// The state of kescfg that every layer shares, in one object: the screen, the parameter values,
+// the names, the pass counter and the shared edit buffer. main makes one for the run; each test
+// makes its own. What a single menu keeps is that menu's own (see run_menu).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include "kescfg/config/fixed_text.h"
 #include "kescfg/config/param_table.h"
-#include "kescfg/frame/menu_state.h"
 #include "kescfg/frame/screen.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -43,8 +42,6 @@ struct Editor {
     // Each file that a load or SAVE of this run read or wrote, as it was then: SAVE tells from
     // them whether another program has changed a file since.
     std::vector<platform::FileStamp> seen_files;
-    PrinterSelectionState printer_selection;
-    BomMenuState bom_halves;
 };
 
 // Adds one to menu_pass, stopping at its largest value.

@@ -69,8 +69,22 @@ void note_enter(Editor& ed) {
 void note_next(Editor&) {
     g_log->calls.push_back("next");
 }
-const Menu kMenu{kLayout, kKeys, nullptr, nullptr, FileKind::kOther};
+const Menu kMenu{kLayout, kKeys, {}, {}, FileKind::kOther};
 const Menu kHookedMenu{kLayout, kKeys, note_enter, note_next, std::nullopt};
+
+// A menu with a state of its own: what its state-taking steps and actions saw.
+struct Visits {
+    std::vector<std::string> calls;
+};
+FunctionKey beta_counted(Editor&, Visits& visits) {
+    visits.calls.push_back("BETA");
+    return FunctionKey::kNone;
+}
+void next_counted(Editor&, Visits& visits) {
+    visits.calls.push_back("next");
+}
+constexpr MenuKeyWith<Visits> kCountedKeys[] = {{1, "ALPHA", alpha}, {4, "BETA", beta_counted}};
+const MenuWith<Visits> kCountedMenu{kLayout, kCountedKeys, note_enter, next_counted, std::nullopt};
 
 class MenuFrame : public ::testing::Test {
 protected:
@@ -133,6 +147,18 @@ TEST_F(MenuFrame, OwnStepsRunOnEnterAndOnNext) {
     log.give = FunctionKey::kF10;  // F10 handed back by an action runs the step too
     rig.run(fkey(1), [&] { run_menu(rig.ed, kHookedMenu); });
     EXPECT_EQ(log.calls, (std::vector<std::string>{"enter on blank", "ALPHA", "next"}));
+}
+
+// Steps and actions that take the state get the object run_menu was given; the others run
+// beside them as on any menu.
+TEST_F(MenuFrame, StateReachesTheStepsAndActionsThatTakeIt) {
+    Visits visits;
+    rig.run(fkey(4) + fkey(1) + fkey(4) + fkey(10),
+            [&] { run_menu(rig.ed, kCountedMenu, visits); });
+    EXPECT_EQ(visits.calls, (std::vector<std::string>{"BETA", "BETA", "next"}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"enter on blank", "ALPHA"}));
+    EXPECT_EQ(log.word_attr, std::vector<std::uint8_t>{0x70});
+    EXPECT_TRUE(rig.lit_cells().empty());
 }
 
 TEST_F(MenuFrame, CharactersAndKeysWithoutActionDoNothing) {

@@ -35,37 +35,35 @@ constexpr Half kHalves[] = {
      "BOM3+=", "Enter the last 70 characters of the BOM3 parameter, the BOM column fields"},
 };
 
-FixedText<79>& half_text(Editor& ed, const Half& h) {
-    return h.last ? ed.bom_halves.bom_last[h.line] : ed.bom_halves.bom_first[h.line];
+FixedText<79>& half_text(BomMenuState& halves, const Half& h) {
+    return h.last ? halves.bom_last[h.line] : halves.bom_first[h.line];
 }
 
-void split_bom(Editor& ed) {
+void split_bom(Editor& ed, BomMenuState& halves) {
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        split_halves(ed.params.get(kLines[i]), ed.bom_halves.bom_first[i].ref(),
-                     ed.bom_halves.bom_last[i].ref());
+        split_halves(ed.params.get(kLines[i]), halves.bom_first[i].ref(), halves.bom_last[i].ref());
     }
 }
 
-void join_bom(Editor& ed) {
+void join_bom(Editor& ed, BomMenuState& halves) {
     for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        join_halves(ed.bom_halves.bom_first[i].view(), ed.bom_halves.bom_last[i].view(),
-                    ed.params[kLines[i]]);
+        join_halves(halves.bom_first[i].view(), halves.bom_last[i].view(), ed.params[kLines[i]]);
     }
 }
 
 // The halves are no parameters, so the menu shows them itself: split first, then rows 1 to 6
 // on the cleared screen, before the frame paints the rest.
-void enter_bom_menu(Editor& ed) {
-    split_bom(ed);
+void enter_bom_menu(Editor& ed, BomMenuState& halves) {
+    split_bom(ed, halves);
     for (const Half& h : kHalves)
-        ed.screen.print_at(h.row, 1, h.key, half_text(ed, h).view(), false);
+        ed.screen.print_at(h.row, 1, h.key, half_text(halves, h).view(), false);
 }
 
 // enter_bom1 to enter_bom3_plus: the common entry, on a half instead of a value.
 template <std::size_t I>
-FunctionKey enter_half(Editor& ed) {
+FunctionKey enter_half(Editor& ed, BomMenuState& halves) {
     const Half& h = kHalves[I];
-    return enter_text_param(ed, half_text(ed, h).ref(), h.prompt, h.row, h.key);
+    return enter_text_param(ed, half_text(halves, h).ref(), h.prompt, h.row, h.key);
 }
 
 // NEXT stands two columns left of the label grid here.
@@ -75,17 +73,16 @@ constexpr MenuLayout kLayout{
     .label2 = "BOM1+ F2        BOM2+ F4        BOM3+ F6                      NEXT F10   ",
     .clear_labels = true,
     .rows = {},
-    .next_column = 63,
 };
 
-constexpr MenuKey kKeys[] = {
+constexpr MenuKeyWith<BomMenuState> kKeys[] = {
     {1, "BOM1", enter_half<0>},  {2, "BOM1+", enter_half<1>}, {3, "BOM2", enter_half<2>},
     {4, "BOM2+", enter_half<3>}, {5, "BOM3", enter_half<4>},  {6, "BOM3+", enter_half<5>},
 };
 
 }  // namespace
 
-constinit const Menu bom_menu{
+constinit const MenuWith<BomMenuState> bom_menu{
     .layout = kLayout,
     .keys = kKeys,
     .on_enter = enter_bom_menu,

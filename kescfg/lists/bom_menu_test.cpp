@@ -23,8 +23,13 @@ std::string blanks(std::size_t n) {
     return std::string(n, ' ');
 }
 
+std::optional<MenuEnd> visit(Rig& rig, BomMenuState& halves, const Keys& script) {
+    return rig.visit(bom_menu, halves, script);
+}
+// One visit, with halves of its own.
 std::optional<MenuEnd> visit(Rig& rig, const Keys& script) {
-    return rig.visit(bom_menu, script);
+    BomMenuState halves;
+    return visit(rig, halves, script);
 }
 
 TEST(BomMenu, Screen) {
@@ -191,19 +196,22 @@ TEST(BomMenu, EditsWaitForNext) {
 
 TEST(BomMenu, EnteringAgainSplitsTheJoinedValues) {
     Rig rig;
+    BomMenuState halves;
     rig.ed.params[Param::kBom1].assign(counted(100));
-    EXPECT_EQ(visit(rig, fkey(1) + esc() + keys("0123456789") + enter() + fkey(10)),
+    EXPECT_EQ(visit(rig, halves, fkey(1) + esc() + keys("0123456789") + enter() + fkey(10)),
               MenuEnd::kNext);
-    visit(rig, {});
+    visit(rig, halves, {});
     EXPECT_EQ(rig.row(1).substr(0, 75), "BOM1=0123456789" + blanks(60));
     EXPECT_EQ(rig.text(2), "BOM1+=" + counted(100).substr(70));
-    EXPECT_EQ(rig.ed.bom_halves.bom_first[0].view(), "0123456789" + blanks(60));
+    EXPECT_EQ(halves.bom_first[0].view(), "0123456789" + blanks(60));
 
     // Halves left from the last visit are not kept: a value changed meanwhile shows as it is.
     Rig loaded;
-    EXPECT_EQ(visit(loaded, fkey(2) + keys("LEFT OVER") + enter() + fkey(10)), MenuEnd::kNext);
+    BomMenuState loaded_halves;
+    EXPECT_EQ(visit(loaded, loaded_halves, fkey(2) + keys("LEFT OVER") + enter() + fkey(10)),
+              MenuEnd::kNext);
     loaded.ed.params[Param::kBom1].assign("LOADED");
-    EXPECT_EQ(visit(loaded, fkey(10)), MenuEnd::kNext);
+    EXPECT_EQ(visit(loaded, loaded_halves, fkey(10)), MenuEnd::kNext);
     EXPECT_EQ(loaded.ed.params.get(Param::kBom1), "LOADED");
 }
 

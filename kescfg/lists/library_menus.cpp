@@ -91,15 +91,12 @@ constexpr auto kRows = [] {
 }();
 
 // Both library menus put NEXT one column right of the label grid.
-constexpr int kLibraryNextColumn = 66;
-
 constexpr MenuLayout kLayout{
     .title = "Library Menu",
     .label1 = "LIBR1 F1        LIBR3 F3        LIBR5 F5        INSERT F7                  ",
     .label2 = "LIBR2 F2        LIBR4 F4        LIBR6 F6        DELETE F8        NEXT F10  ",
     .clear_labels = true,
     .rows = kRows,
-    .next_column = kLibraryNextColumn,
 };
 
 constexpr MenuKey kKeys[] = {
@@ -114,7 +111,6 @@ constexpr MenuLayout kLayout2{
     .label2 = "LIBR8 F2              F4              F6        DELETE F8        NEXT F10  ",
     .clear_labels = true,
     .rows = kRows,
-    .next_column = kLibraryNextColumn,
 };
 
 constexpr MenuKey kKeys2[] = {

@@ -55,7 +55,7 @@ TEST(LibraryShift, InsertAndDelete) {
                      c.before);
         ParamValues values;
         set_list(values, c.before);
-        values[Param::kF8].assign("UNTOUCHED");
+        values[Param::kTitle8].assign("UNTOUCHED");
         values[Param::kBom1].assign("UNTOUCHED");
         if (c.op == kInsert) {
             open_library_place(values, c.n);
@@ -63,7 +63,7 @@ TEST(LibraryShift, InsertAndDelete) {
             remove_library(values, c.n);
         }
         EXPECT_EQ(list_of(values), c.after);
-        EXPECT_EQ(values.get(Param::kF8), "UNTOUCHED");
+        EXPECT_EQ(values.get(Param::kTitle8), "UNTOUCHED");
         EXPECT_EQ(values.get(Param::kBom1), "UNTOUCHED");
     }
 }

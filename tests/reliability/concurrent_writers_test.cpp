@@ -49,10 +49,10 @@ constexpr int kWaitMs = 20000;
 // The parameters the writers set, with values that the rules accept: plain texts, a plotter and
 // two numbers. The first kTextKeys are plain texts.
 constexpr Param kKeys[] = {
-    Param::kF1,    Param::kF2,    Param::kF3,     Param::kF4,      Param::kF5,    Param::kF6,
-    Param::kF7,    Param::kF8,    Param::kLibr1,  Param::kLibr2,   Param::kLibr3, Param::kLibr4,
-    Param::kLibr5, Param::kLibr6, Param::kLibr7,  Param::kLibr8,   Param::kLibr9, Param::kBom1,
-    Param::kBom2,  Param::kBom3,  Param::kPrompt, Param::kPlotter, Param::kRptx,  Param::kRpty,
+    Param::kTitle1, Param::kTitle2, Param::kTitle3, Param::kTitle4,  Param::kTitle5, Param::kTitle6,
+    Param::kTitle7, Param::kTitle8, Param::kLibr1,  Param::kLibr2,   Param::kLibr3,  Param::kLibr4,
+    Param::kLibr5,  Param::kLibr6,  Param::kLibr7,  Param::kLibr8,   Param::kLibr9,  Param::kBom1,
+    Param::kBom2,   Param::kBom3,   Param::kPrompt, Param::kPlotter, Param::kRptx,   Param::kRpty,
 };
 constexpr std::size_t kTextKeys = 21;
 static_assert(kKeys[kTextKeys - 1] == Param::kPrompt);
@@ -366,7 +366,7 @@ Clock::duration lone_set_time(const std::string& example) {
     for (int i = 0; i < 5; ++i) {
         Scratch dir;
         dir.write_target(example);
-        std::vector<Writer> one = {{Param::kF1, "TIMED " + std::to_string(i)}};
+        std::vector<Writer> one = {{Param::kTitle1, "TIMED " + std::to_string(i)}};
         Clock::time_point start = Clock::now();
         run_writers(one, dir);
         took.push_back(Clock::now() - start);

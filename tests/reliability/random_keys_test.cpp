@@ -1,6 +1,7 @@
 // Streams of random keys through the whole editor on the scripted machine: start-up and the
 // endless cycle of the seven menus, on a copy of the example configuration. The keyboard checks
-// the editor's buffers at every read; QUIT starts a new editor on the same stream.
+// the editor's buffers and the menus' states at every read; QUIT starts a new editor on the
+// same stream.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -80,13 +81,14 @@ struct InvariantBroken {
 };
 
 // Serves a fixed count of random key presses, then ends the run with KeysExhausted. Before
-// every code it gives it checks the editor it is attached to.
+// every code it gives it checks the editor and the menus' states it is attached to.
 class RandomKeyboard : public platform::Keyboard {
 public:
     RandomKeyboard(std::uint64_t seed, long presses) : rng_(seed), left_(presses) {}
 
-    void attach(Editor& ed, platform::Video& video) {
+    void attach(Editor& ed, kescfg::MenuStates& states, platform::Video& video) {
         ed_ = &ed;
+        states_ = &states;
         video_ = &video;
     }
 
@@ -131,9 +133,10 @@ private:
                 if (buf[j] != '\0') fail(std::string(param_table[i].key) + " has bytes after it");
         }
         if (ed_->edit_buf.size() > 79) fail("edit_buf holds more than 79 characters");
-        for (std::size_t i = 0; i < ed_->bom_halves.bom_first.size(); ++i) {
-            if (ed_->bom_halves.bom_first[i].size() > kescfg::kHalfLength ||
-                ed_->bom_halves.bom_last[i].size() > kescfg::kHalfLength)
+        const kescfg::BomMenuState& halves = states_->bom_halves;
+        for (std::size_t i = 0; i < halves.bom_first.size(); ++i) {
+            if (halves.bom_first[i].size() > kescfg::kHalfLength ||
+                halves.bom_last[i].size() > kescfg::kHalfLength)
                 fail("a half of BOM" + std::to_string(i + 1) + " holds more than 70 characters");
         }
         int row = video_->cursor_row();
@@ -154,6 +157,7 @@ private:
     long presses_ = 0;
     int pending_scan_ = -1;
     Editor* ed_ = nullptr;
+    kescfg::MenuStates* states_ = nullptr;
     platform::Video* video_ = nullptr;
     std::deque<int> recent_;
     std::set<std::string, std::less<>> titles_;
@@ -165,10 +169,11 @@ std::optional<int> run_editor(RandomKeyboard& keyboard) {
     platform::Video video;
     platform::Dos dos(video, keyboard);
     Editor ed(video, dos);
-    keyboard.attach(ed, video);
+    kescfg::MenuStates states;
+    keyboard.attach(ed, states, video);
     try {
         kescfg::start_up(ed, {});
-        kescfg::menu_cycle(ed);
+        kescfg::menu_cycle(ed, states);
     } catch (const platform::KeysExhausted&) {
         return std::nullopt;
     } catch (const platform::ProgramEnd& end) {

@@ -57,6 +57,15 @@ struct Rig {
     std::optional<MenuEnd> visit(const Menu& menu, const Keys& keys) {
         return visit_with<MenuEnd>([&] { return run_menu(ed, menu); }, keys);
     }
+    // The same for an action or a menu that works on a state of its menu, made by the test.
+    template <class Result, class State>
+    std::optional<Result> visit(Result (*action)(Editor&, State&), State& state, const Keys& keys) {
+        return visit_with<Result>([&] { return action(ed, state); }, keys);
+    }
+    template <class State>
+    std::optional<MenuEnd> visit(const MenuWith<State>& menu, State& state, const Keys& keys) {
+        return visit_with<MenuEnd>([&] { return run_menu(ed, menu, state); }, keys);
+    }
     template <class Result>
     std::optional<Result> visit_with(const std::function<Result()>& body, const Keys& keys) {
         ed.screen.hide_cursor();
