@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
 
     // Flushed at once, so that the banner comes before the output of the commands also when
     // standard output is a file or a pipe.
+    // 2.12 is the launcher's own version, below the editor's, kept on purpose: not the package's.
     std::fputs("KESTRA BACK ANNOTATOR  Version 2.12\n\n", stdout);
     std::fflush(stdout);
 

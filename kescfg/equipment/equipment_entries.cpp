@@ -17,13 +17,13 @@ FunctionKey enter_plotter(Editor& ed) {
     Screen& s = ed.screen;
     ed.edit_buf.assign(ed.params[Param::kPlotter].view());
     for (;;) {
-        s.print_at(kWarningRow, 1, "Enter plotter type, HI (Houston Instrument),",
-                   " HP (Hewlett-Packard)", true);
-        s.print_at(kPromptRow, 1, "or RO (Roland/Taxan)  with optional comma and init string",
-                   "  (HI,V3)", true);
+        s.print_line(kWarningRow, "Enter plotter type, HI (Houston Instrument),",
+                     " HP (Hewlett-Packard)");
+        s.print_line(kPromptRow, "or RO (Roland/Taxan)  with optional comma and init string",
+                     "  (HI,V3)");
         FunctionKey key = edit_line(ed, false);
         if (key != FunctionKey::kNone) {
-            s.print_at(kWarningRow, 1, "", "", true);
+            s.clear_row(kWarningRow);
             return key;
         }
         if (names_a_plotter(ed.edit_buf.view())) break;
@@ -31,8 +31,8 @@ FunctionKey enter_plotter(Editor& ed) {
     }
     TextRef plotter = ed.params[Param::kPlotter];
     plotter.assign(ed.edit_buf.view());
-    s.print_at(equipment_row(Param::kPlotter), 1, key_of(Param::kPlotter), plotter.view(), true);
-    s.print_at(kWarningRow, 1, "", "", true);
+    s.print_line(equipment_row(Param::kPlotter), key_of(Param::kPlotter), plotter.view());
+    s.clear_row(kWarningRow);
     return FunctionKey::kNone;
 }
 

@@ -18,9 +18,9 @@ constexpr int kAdapters = static_cast<int>(std::size(graphics_table));
 // read, so nothing typed here reaches a later input.
 int ask_adapter_number(Editor& ed) {
     for (;;) {
-        ed.screen.print_at(kWarningRow, 1,
-                           "Select number of described entry and press the enter key. ", "", true);
-        ed.screen.print_at(kPromptRow, 1, " ", "", true);
+        ed.screen.print_line(kWarningRow,
+                             "Select number of described entry and press the enter key. ");
+        ed.screen.print_line(kPromptRow, " ");
         std::array<char, kEditLimit> line;
         std::size_t n = ed.dos.read_line(line);
         std::int32_t number = read_number({line.data(), n}).value_or(0);
@@ -39,15 +39,14 @@ FunctionKey select_graphics(Editor& ed) {
     colour.assign(comma == std::string_view::npos ? "," : graph.view().substr(comma));
 
     ed.screen.clear_screen();
-    ed.screen.print_at(1, 1, "  GRAPHICS ADAPTER CONFIGURATION", "", true);
+    ed.screen.print_line(1, "  GRAPHICS ADAPTER CONFIGURATION");
     for (int i = 1; i <= kAdapters; ++i) print_list_row(ed, i, graphics_table[i - 1].description);
     graph.assign(graphics_table[ask_adapter_number(ed) - 1].code);
 
     ed.edit_buf.assign(colour.view());
     for (;;) {
-        ed.screen.print_at(kPromptRow, 1,
-                           "Enter color parameters seperated by commas and press the enter key.",
-                           "", true);
+        ed.screen.print_line(kPromptRow,
+                             "Enter color parameters seperated by commas and press the enter key.");
         FunctionKey key = edit_line(ed, false);
         if (key != FunctionKey::kNone) {
             // The key's action runs over the Equipment Menu, as after every other entry.

@@ -11,7 +11,7 @@ void print_list_row(Editor& ed, int number, std::string_view text) {
     row.assign({field, 2});
     row.append("> ");
     row.append(text);
-    ed.screen.print_at(number + 2, 1, row.view(), "", true);
+    ed.screen.print_line(number + 2, row.view());
 }
 
 }  // namespace kescfg

@@ -42,7 +42,7 @@ void ask_directory(Editor& ed, FixedText<kPrintDirectoryMost>& dir) {
     ed.edit_buf.assign(offered_directory(ed.params[Param::kPrint].view()));
     ed.screen.clear_screen();
     for (;;) {
-        ed.screen.print_at(kPromptRow, 1, "Enter path name of printer driver.", "", true);
+        ed.screen.print_line(kPromptRow, "Enter path name of printer driver.");
         edit_line(ed, false);
         std::string_view typed = ed.edit_buf.view();
         char separator = separator_for(typed);
@@ -58,7 +58,7 @@ void ask_directory(Editor& ed, FixedText<kPrintDirectoryMost>& dir) {
 
 void show_printer_list(Editor& ed) {
     ed.screen.clear_screen();
-    ed.screen.print_at(1, 1, "  PRINTER ADAPTER CONFIGURATION", "", true);
+    ed.screen.print_line(1, "  PRINTER ADAPTER CONFIGURATION");
     for (int i = 1; i <= kPrinters; ++i) print_list_row(ed, i, printer_table[i - 1].name);
 }
 
@@ -67,7 +67,7 @@ void show_printer_list(Editor& ed) {
 int ask_printer_number(Editor& ed, PrinterSelectionState& state) {
     std::int32_t& last = state.last_printer_number;
     for (;;) {
-        ed.screen.print_at(kPromptRow, 1, kNumberPrompt, "", true);
+        ed.screen.print_line(kPromptRow, kNumberPrompt);
         std::array<char, kNumberLineRoom> line;
         std::size_t n = ed.dos.read_line(line);
         if (n <= kNumberLineMost) {
@@ -89,9 +89,8 @@ FunctionKey select_printer(Editor& ed, PrinterSelectionState& state) {
     print.assign(dir.view());
     print.append(printer_table[n - 1].driver);
     if (!ed.files.opens_for_reading(print.view())) {
-        ed.screen.print_at(kPromptRow, 1,
-                           "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER",
-                           "", true);
+        ed.screen.print_line(
+            kPromptRow, "WARNING. PRINTER DRIVER NOT FOUND AT SPECIFIED LOCATION. PRESS ENTER");
         wait_key_press(ed);
     }
     repaint_equipment_menu(ed);

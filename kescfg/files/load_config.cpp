@@ -31,7 +31,7 @@ FileKind finish_load(Editor& ed) {
     FileKind kind = file_result(ed);
     if (kind == FileKind::kMain) {
         for (const ValueRow& row : equipment_rows)
-            ed.screen.print_at(row.row, 1, key_of(row.param), ed.params.get(row.param), true);
+            ed.screen.print_line(row.row, key_of(row.param), ed.params.get(row.param));
     }
     return kind;
 }
@@ -60,7 +60,7 @@ FileResult auto_load_config(Editor& ed) {
     if (!read_current_file(ed)) {
         // The name as it was given, even one too long to open.
         std::string message = std::string(kExtension) + "  FILE NOT FOUND, PRESS ENTER";
-        ed.screen.print_at(kPromptRow, 1, ed.current_name.view(), message, true);
+        ed.screen.print_line(kPromptRow, ed.current_name.view(), message);
         wait_key_press(ed);
         return FunctionKey::kNone;
     }
@@ -69,7 +69,7 @@ FileResult auto_load_config(Editor& ed) {
 
 FunctionKey ask_config_name(Editor& ed) {
     ed.edit_buf.assign(ed.current_name.view());
-    ed.screen.print_at(kPromptRow, 1, kConfigNamePrompt, "", true);
+    ed.screen.print_line(kPromptRow, kConfigNamePrompt);
     FunctionKey key = edit_line(ed, false);
     if (key == FunctionKey::kNone)
         ed.current_name.assign(without_cfg_extension(ed.edit_buf.view()));
@@ -80,7 +80,7 @@ FileResult load_config(Editor& ed) {
     for (;;) {
         if (FunctionKey key = ask_config_name(ed); key != FunctionKey::kNone) return key;
         if (read_current_file(ed)) return finish_load(ed);
-        ed.screen.print_at(kPromptRow, 1, "FILE NOT FOUND, PRESS ENTER", "", true);
+        ed.screen.print_line(kPromptRow, "FILE NOT FOUND, PRESS ENTER");
         wait_key_press(ed);
     }
 }

@@ -20,8 +20,8 @@ constexpr std::size_t kNoteMost = 79;
 
 // A failure on row 24, with the system's description of the error, and one key press.
 void report(Editor& ed, std::string_view message, int error) {
-    ed.screen.print_at(kPromptRow, 1, "", "", true);
-    ed.screen.print_at(kPromptRow, 1, message, platform::error_text(error), false);
+    ed.screen.clear_row(kPromptRow);
+    ed.screen.print_line(kPromptRow, message, platform::error_text(error), false);
     wait_key_press(ed);
 }
 
@@ -29,7 +29,7 @@ void report(Editor& ed, std::string_view message, int error) {
 // is cut at the row's end.
 void note(Editor& ed, std::string_view first, std::string_view second = "") {
     std::size_t room = kNoteMost - std::min(first.size(), kNoteMost);
-    ed.screen.print_at(kWarningRow, 1, first.substr(0, kNoteMost), second.substr(0, room), true);
+    ed.screen.print_line(kWarningRow, first.substr(0, kNoteMost), second.substr(0, room));
     ed.note_on_warning_row = true;
 }
 
@@ -44,16 +44,15 @@ std::optional<Outcome> ask_and_write(Editor& ed, std::string_view file_name) {
         if (ed.files.exists(file_name)) {
             bool changed = changed_since_seen(ed, asked);
             if (changed) note(ed, "FILE CHANGED BY ANOTHER PROGRAM SINCE IT WAS LOADED");
-            s.print_at(kPromptRow, 1,
-                       "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key", "",
-                       true);
+            s.print_line(kPromptRow,
+                         "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key");
             if (wait_key_press(ed) != ' ') {
                 // Row 23, where the menu's prompt does not write over it at once.
                 note(ed, "SAVE ABORTED");
                 return std::nullopt;
             }
             if (changed) {
-                s.print_at(kWarningRow, 1, "", "", true);
+                s.clear_row(kWarningRow);
                 ed.note_on_warning_row = false;
             }
         }

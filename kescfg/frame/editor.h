@@ -16,6 +16,7 @@
 
 namespace kescfg {
 
+// 2.13 is the editor's own version, one above the launcher's, kept on purpose: not the package's.
 inline constexpr std::string_view kBanner = "KESTRA CONFIG PROGRAM  Version 2.13";
 inline constexpr std::size_t kEditLimit = 70;  // characters that can be typed into edit_buf
 

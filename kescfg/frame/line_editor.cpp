@@ -23,10 +23,10 @@ void redraw(Editor& ed, std::size_t point) {
 FunctionKey edit_line(Editor& ed, bool start_empty) {
     Screen& s = ed.screen;
     if (start_empty) {
-        s.print_at(kInputRow, 1, "", "", true);
+        s.clear_row(kInputRow);
         ed.edit_buf.clear();
     } else {
-        s.print_at(kInputRow, 1, ed.edit_buf.view(), "", true);
+        s.print_line(kInputRow, ed.edit_buf.view());
     }
     std::size_t point = ed.edit_buf.size();
     s.show_cursor();
@@ -64,7 +64,7 @@ FunctionKey edit_line(Editor& ed, bool start_empty) {
         } else if (code == ascii::kEsc) {
             ed.edit_buf.clear();
             point = 0;
-            s.print_at(kInputRow, 1, "", "", true);
+            s.clear_row(kInputRow);
         } else {
             code = ascii::to_upper(code);
             if (!value_may_hold(code) || end >= kEditLimit) {
@@ -99,7 +99,7 @@ std::uint8_t wait_key_press(Editor& ed) {
 }
 
 void refuse_entry(Editor& ed) {
-    ed.screen.print_at(kPromptRow, 1, "ILLEGAL ENTRY, PRESS ENTER", "", true);
+    ed.screen.print_line(kPromptRow, "ILLEGAL ENTRY, PRESS ENTER");
     wait_key_press(ed);
 }
 

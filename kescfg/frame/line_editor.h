@@ -32,7 +32,7 @@ FunctionKey enter_checked_param(Editor& ed, TextRef value, std::string_view prom
                                 std::string_view key_text, Check accepts) {
     ed.edit_buf.assign(value.view());
     for (;;) {
-        ed.screen.print_at(kPromptRow, 1, prompt, "", true);
+        ed.screen.print_line(kPromptRow, prompt);
         FunctionKey key = edit_line(ed, false);
         if (key != FunctionKey::kNone) return key;
         std::string_view text = ed.edit_buf.view();
@@ -40,7 +40,7 @@ FunctionKey enter_checked_param(Editor& ed, TextRef value, std::string_view prom
         refuse_entry(ed);
     }
     value.assign(ed.edit_buf.view());
-    ed.screen.print_at(row, 1, key_text, value.view(), true);
+    ed.screen.print_line(row, key_text, value.view());
     return FunctionKey::kNone;
 }
 

@@ -6,9 +6,8 @@ namespace kescfg {
 
 FunctionKey quit_confirm(Editor& ed) {
     Screen& s = ed.screen;
-    s.print_at(kWarningRow, 1, "WARNING - Changes will be lost if they have not been saved", "",
-               true);
-    s.print_at(kPromptRow, 1, "Press enter to exit, FUNCTION key to remain", "", true);
+    s.print_line(kWarningRow, "WARNING - Changes will be lost if they have not been saved");
+    s.print_line(kPromptRow, "Press enter to exit, FUNCTION key to remain");
     FunctionKey key = edit_line(ed, true);
     if (key != FunctionKey::kNone) {
         s.set_cursor(kWarningRow, 1);

@@ -14,6 +14,14 @@ void Screen::print_at(int row, int col, std::string_view first, std::string_view
     if (clear) clear_to_eol();
 }
 
+void Screen::print_line(int row, std::string_view first, std::string_view second, bool clear) {
+    print_at(row, 1, first, second, clear);
+}
+
+void Screen::clear_row(int row) {
+    print_at(row, 1, "", "", true);
+}
+
 void Screen::set_cursor(int row, int col) {
     video_.set_cursor(row - 1, col - 1);
 }

@@ -17,6 +17,13 @@ public:
     Screen(platform::Video& video, platform::Dos& dos) : video_(video), dos_(dos) {}
 
     void print_at(int row, int col, std::string_view first, std::string_view second, bool clear);
+    // print_at from column 1, as the rows of the menus and the messages are printed: by default
+    // one text, the rest of the row cleared.
+    void print_line(int row, std::string_view first, std::string_view second = {},
+                    bool clear = true);
+    // Blanks a row: two empty texts from column 1, the rest of the row cleared, which leaves the
+    // cursor at the row's start.
+    void clear_row(int row);
     void set_cursor(int row, int col);
     void write_attr_at(int row, int col, std::string_view text, std::uint8_t attr);
     void clear_to_eol();

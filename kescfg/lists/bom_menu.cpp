@@ -56,7 +56,7 @@ void join_bom(Editor& ed, BomMenuState& halves) {
 void enter_bom_menu(Editor& ed, BomMenuState& halves) {
     split_bom(ed, halves);
     for (const Half& h : kHalves)
-        ed.screen.print_at(h.row, 1, h.key, half_text(halves, h).view(), false);
+        ed.screen.print_line(h.row, h.key, half_text(halves, h).view(), false);
 }
 
 // enter_bom1 to enter_bom3_plus: the common entry, on a half instead of a value.

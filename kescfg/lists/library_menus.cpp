@@ -50,7 +50,7 @@ struct Position {
 // it is ignored. Any other line is answered only by asking again.
 Position read_position(Editor& ed, std::string_view prompt, char last) {
     for (;;) {
-        ed.screen.print_at(kPromptRow, 1, prompt, "", true);
+        ed.screen.print_line(kPromptRow, prompt);
         FunctionKey key = edit_line(ed, true);
         if (key != FunctionKey::kNone) return {0, key};
         char first = ed.edit_buf.empty() ? '\0' : ed.edit_buf.view()[0];
@@ -61,8 +61,8 @@ Position read_position(Editor& ed, std::string_view prompt, char last) {
 // Rows 1 to 9 after a shift, each cleared to its end, as a moved value may be shorter.
 void reprint_libraries(Editor& ed) {
     for (std::size_t i = 0; i < kLibraryCount; ++i) {
-        ed.screen.print_at(kFirstValueRow + static_cast<int>(i), 1, key_of(library_slots[i]),
-                           ed.params.get(library_slots[i]), true);
+        ed.screen.print_line(kFirstValueRow + static_cast<int>(i), key_of(library_slots[i]),
+                             ed.params.get(library_slots[i]));
     }
 }
 
