@@ -87,5 +87,25 @@ TEST(MenuPass, NeverComesBackToOne) {
     EXPECT_EQ(rig.ed.menu_pass, 0xFFFF);
 }
 
+TEST(ConfigurationMenuInCycle, FollowsFirstMenuAndKeepsValues) {
+    Rig rig;
+    start(rig, {}, fkey(10) + fkey(7) + esc() + keys("-12") + enter());
+    EXPECT_EQ(rig.text(20), seen::kConfigurationMenu);
+    EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
+    EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
+
+    rig.run(fkey(10) + fkey(10), [&] { menu_cycle(rig.ed); });
+    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
+    EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
+}
+
+TEST(TitleBlockMenuInTheCycle, FollowsTheConfigurationMenu) {
+    Rig rig;
+    start(rig, {}, fkey(10) + fkey(10) + fkey(2) + keys("D-100") + enter());
+    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
+    EXPECT_EQ(rig.ed.params.get(Param::kTitle2), "D-100");
+    EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
+}
+
 }  // namespace
 }  // namespace kescfg

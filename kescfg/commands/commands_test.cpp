@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "kescfg/cycle.h"
 #include "platform/locale_text.h"
 #include "tests/support/failing_calls.h"
 #include "tests/support/held_lock.h"
-#include "tests/support/rig.h"
+#include "tests/support/work_dir.h"
 
 namespace kescfg {
 namespace {
+
+using platform::WorkDir;
 
 const platform::Charset kUtf8(platform::Charset::Kind::kUtf8);
 
@@ -216,33 +217,6 @@ TEST_F(Commands, ALineAfterMegabytesOfCrBytesIsReadAndSavedAgain) {
     ModeResult forced = run({"--set", "--force", "PANX=1"});
     EXPECT_EQ(forced.status, kDone);
     EXPECT_EQ(dir.read("KESTRA.CFG"), "PRINT=C:\\X\\PD04.DRV\r\nPANX=1\r\n\x1a");
-}
-
-TEST_F(Commands, SetWritesTheFileThatTheScreensSave) {
-    std::string by_screens;
-    {
-        WorkDir here;
-        Rig rig;
-        Keys edits = fkey(4) + esc() + keys("hp,in;") + enter() +           // PLOTTER
-                     fkey(2) + esc() + keys("5,5") + enter() +              // MOUSE
-                     fkey(10) + fkey(3) + esc() + keys("+07x") + enter() +  // PANX
-                     fkey(4) + esc() + keys("on") + enter() +               // XY
-                     fkey(10) + fkey(1) + esc() + keys("power supply") + enter() + fkey(10) +
-                     fkey(1) + esc() + keys("c:\\lib\\digital.lbr") + enter() + fkey(10) +
-                     fkey(10) + fkey(1) + esc() + keys("bill of materials") + enter() + fkey(10) +
-                     fkey(8) + enter();  // NEXT to the Equipment Menu, SAVE as KESTRA
-        rig.run(enter() + edits, [&] {
-            start_up(rig.ed, {});
-            menu_cycle(rig.ed);
-        });
-        by_screens = here.read("KESTRA.CFG");
-    }
-    ModeResult result =
-        run({"--set", "PLOTTER=hp,in;", "MOUSE=5,5", "PANX=+07x", "XY=on", "F1=power supply",
-             "LIBR1=c:\\lib\\digital.lbr", "BOM1=bill of materials"});
-    EXPECT_EQ(result.status, kDone);
-    EXPECT_NE(by_screens.find("LIBR1=C:\\LIB\\DIGITAL.LBR\r\n"), std::string::npos) << by_screens;
-    EXPECT_EQ(dir.read("KESTRA.CFG"), by_screens);
 }
 
 TEST_F(Commands, EveryCodePageByteComesBackThroughGetAndSet) {

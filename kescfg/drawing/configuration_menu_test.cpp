@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kescfg/drawing/drawing_menus.h"
-#include "tests/support/cycle_run.h"
 #include "tests/support/rig_test.h"
 #include "tests/support/seen_texts.h"
 
@@ -274,18 +273,6 @@ TEST_F(ConfigurationMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.others_changed(Param::kPanx), std::vector<std::string>{});
     EXPECT_EQ(rig.ed.params.get(Param::kPanx), "V3");
-}
-
-TEST(ConfigurationMenuInCycle, FollowsFirstMenuAndKeepsValues) {
-    Rig rig;
-    start(rig, {}, fkey(10) + fkey(7) + esc() + keys("-12") + enter());
-    EXPECT_EQ(rig.text(20), seen::kConfigurationMenu);
-    EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
-    EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
-
-    rig.run(fkey(10) + fkey(10), [&] { menu_cycle(rig.ed); });
-    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
-    EXPECT_EQ(rig.ed.params.get(Param::kRptx), "-12");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kescfg/drawing/drawing_menus.h"
-#include "tests/support/cycle_run.h"
 #include "tests/support/rig_test.h"
 #include "tests/support/seen_texts.h"
 
@@ -151,14 +150,6 @@ TEST_F(TitleBlockMenu, NextLeavesAndOtherKeysDoNothing) {
     EXPECT_TRUE(rig.lit_cells().empty());
     EXPECT_EQ(rig.others_changed(Param::kTitle1), std::vector<std::string>{});
     EXPECT_EQ(rig.ed.params.get(Param::kTitle1), "V11");
-}
-
-TEST(TitleBlockMenuInTheCycle, FollowsTheConfigurationMenu) {
-    Rig rig;
-    start(rig, {}, fkey(10) + fkey(10) + fkey(2) + keys("D-100") + enter());
-    EXPECT_EQ(rig.text(20), seen::kTitleBlockMenu);
-    EXPECT_EQ(rig.ed.params.get(Param::kTitle2), "D-100");
-    EXPECT_EQ(rig.ed.menu_pass, 2);  // counted by the cycle and the first menu only
 }
 
 }  // namespace

@@ -60,5 +60,20 @@ TEST(EquipmentMenu, RepaintShowsTheMenuWithoutThePrompt) {
     EXPECT_EQ(rig.ed.menu_pass, 0);
 }
 
+TEST(PrinterSelection, PrintKeyOnTheEquipmentMenu) {
+    Rig rig;
+    rig.own_texts();  // as on every test of the printer selection
+    WorkDir dir;
+    PrinterSelectionState printer;
+    start_up(rig.ed, {});
+    rig.ed.menu_pass = 2;  // the automatic load has run
+    rig.run(fkey(3) + enter() + line("11") + enter() + fkey(10),
+            [&] { run_menu(rig.ed, equipment_menu, printer); });
+    EXPECT_EQ(rig.ed.params.get(Param::kPrint), "PD11.DRV");
+    EXPECT_EQ(rig.text(1), "PRINT=PD11.DRV");
+    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
+    EXPECT_TRUE(rig.lit_cells().empty());
+}
+
 }  // namespace
 }  // namespace kescfg

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "kescfg/cycle.h"
 #include "kescfg/equipment/equipment_actions.h"
 #include "kescfg/equipment/equipment_menu.h"
 #include "kescfg/frame/handlers.h"
@@ -223,17 +222,6 @@ TEST_F(PrinterSelection, DirectoryOver67CharactersIsRefused) {
     EXPECT_EQ(print(), longest + "\\PD04.DRV");
     run(esc() + line(longest + "\\") + line("4") + enter());
     EXPECT_EQ(print(), longest + "\\PD04.DRV");
-}
-
-TEST_F(PrinterSelection, PrintKeyOnTheEquipmentMenu) {
-    start_up(rig.ed, {});
-    rig.ed.menu_pass = 2;  // the automatic load has run
-    rig.run(fkey(3) + enter() + line("11") + enter() + fkey(10),
-            [&] { run_menu(rig.ed, equipment_menu, printer); });
-    EXPECT_EQ(print(), "PD11.DRV");
-    EXPECT_EQ(rig.text(1), "PRINT=PD11.DRV");
-    EXPECT_EQ(rig.text(24), seen::kMenuPrompt);
-    EXPECT_TRUE(rig.lit_cells().empty());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The configuration text as a file holds it: read through text mode, written in it.
 #include "kescfg/config/config_text.h"
 
 #include <gtest/gtest.h>
