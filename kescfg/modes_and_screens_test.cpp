@@ -35,10 +35,14 @@ TEST(Commands, SetWritesTheFileThatTheScreensSave) {
         by_screens = here.read("KESTRA.CFG");
     }
     WorkDir dir;
-    std::vector<std::string_view> args = {"--set",           "PLOTTER=hp,in;",
-                                          "MOUSE=5,5",       "PANX=+07x",
-                                          "XY=on",           "F1=power supply",
-                                          "LIBR1=c:\\lib\\digital.lbr", "BOM1=bill of materials"};
+    std::vector<std::string_view> args = {"--set",
+                                          "PLOTTER=hp,in;",
+                                          "MOUSE=5,5",
+                                          "PANX=+07x",
+                                          "XY=on",
+                                          "F1=power supply",
+                                          "LIBR1=c:\\lib\\digital.lbr",
+                                          "BOM1=bill of materials"};
     std::optional<ParsedCommand> parsed = parse_command_line(args, kUtf8);
     ASSERT_TRUE(parsed && parsed->error.empty());
     platform::Files files;

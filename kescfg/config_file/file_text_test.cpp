@@ -1,6 +1,4 @@
 // The configuration text as a file holds it: read through text mode, written in it.
-#include "kescfg/config/config_text.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kescfg/config/config_text.h"
 #include "platform/text_mode.h"
 
 namespace kescfg {
