@@ -1,4 +1,4 @@
-// QUIT, on the Equipment Menu and the File Menu.
+// QUIT: the confirmation that ends the program, or stays with the function key pressed.
 #pragma once
 
 #include "kescfg/frame/editor.h"
