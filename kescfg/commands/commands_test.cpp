@@ -1,7 +1,9 @@
 #include "kescfg/commands/commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -322,6 +324,37 @@ TEST_F(Commands, AFileThatFailsWhileReadIsNeitherUsedNorReplaced) {
     ModeResult set = run({"--set", "PANY=1"});
     EXPECT_EQ(set.status, kFileError);
     EXPECT_EQ(dir.read("KESTRA.CFG"), kClean);
+}
+
+// A --set whose write fails says what became of the file: whole (it was replaced by a new one
+// that was never renamed over it), back (written in place, as a file of two links is), or lost.
+TEST_F(Commands, FailedSetSaysWhatBecameOfTheFile) {
+    struct Case {
+        bool two_links;
+        int times;
+        std::string said;
+    };
+    const Case cases[] = {
+        {false, 1, "; the file is as it was"},
+        {true, 1, "; the old content of the file is back"},
+        {true, 2, "; the old content could not be put back: check the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        WorkDir here;
+        here.write("KESTRA.CFG", kClean);
+        if (c.two_links) ASSERT_EQ(::link("KESTRA.CFG", "LINK.CFG"), 0);
+        platform::FailingCalls calls;
+        calls.op = platform::FailingCalls::kWrite;
+        calls.error = ENOSPC;
+        calls.times = c.times;
+        files.use_calls(calls);
+        ModeResult set = run({"--set", "PANY=1"});
+        EXPECT_EQ(set.status, kFileError);
+        EXPECT_EQ(set.err,
+                  "kescfg: KESTRA.CFG: " + std::string(std::strerror(ENOSPC)) + c.said + "\n");
+        if (c.times == 1) EXPECT_EQ(here.read("KESTRA.CFG"), kClean);
+    }
 }
 
 // --set waits while another program changes the file, a new one included, and gives up after
