@@ -30,11 +30,12 @@ protected:
     WorkDir dir;
     platform::Files files;
 
-    ModeResult run(std::vector<std::string_view> args) {
+    ModeResult run(std::vector<std::string_view> args) { return run(args, files); }
+    ModeResult run(std::vector<std::string_view> args, platform::Files& on) {
         std::optional<ParsedCommand> parsed = parse_command_line(args, kUtf8);
         EXPECT_TRUE(parsed && parsed->error.empty()) << (parsed ? parsed->error : "no command");
         if (!parsed || !parsed->error.empty()) return {-1, "", ""};
-        return run_mode(parsed->command, files, kUtf8);
+        return run_mode(parsed->command, on, kUtf8);
     }
 };
 
@@ -339,21 +340,26 @@ TEST_F(Commands, FailedSetSaysWhatBecameOfTheFile) {
         {true, 1, "; the old content of the file is back"},
         {true, 2, "; the old content could not be put back: check the file"},
     };
+    platform::FailingCalls calls;
+    calls.op = platform::FailingCalls::kWrite;
+    calls.error = ENOSPC;
+    platform::Files failing;
+    failing.use_calls(calls);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         WorkDir here;
         here.write("KESTRA.CFG", kClean);
-        if (c.two_links) ASSERT_EQ(::link("KESTRA.CFG", "LINK.CFG"), 0);
-        platform::FailingCalls calls;
-        calls.op = platform::FailingCalls::kWrite;
-        calls.error = ENOSPC;
+        if (c.two_links) {
+            ASSERT_EQ(::link("KESTRA.CFG", "LINK.CFG"), 0);
+        }
         calls.times = c.times;
-        files.use_calls(calls);
-        ModeResult set = run({"--set", "PANY=1"});
+        ModeResult set = run({"--set", "PANY=1"}, failing);
         EXPECT_EQ(set.status, kFileError);
         EXPECT_EQ(set.err,
                   "kescfg: KESTRA.CFG: " + std::string(std::strerror(ENOSPC)) + c.said + "\n");
-        if (c.times == 1) EXPECT_EQ(here.read("KESTRA.CFG"), kClean);
+        if (c.times == 1) {
+            EXPECT_EQ(here.read("KESTRA.CFG"), kClean);
+        }
     }
 }
 
