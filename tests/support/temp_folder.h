@@ -2,10 +2,8 @@
 // holds when the test is done. The working directory stays as it is (WorkDir changes it).
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -13,11 +11,13 @@ namespace support {
 
 class TempFolder {
 public:
-    // The folder's name begins with prefix.
+    // The folder's name begins with prefix; the rest is random, and a name taken is passed by.
     explicit TempFolder(const std::string& prefix = "kes-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX"));
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        std::random_device random;
+        const std::filesystem::path top = std::filesystem::temp_directory_path();
+        do {
+            path_ = top / (prefix + "-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TempFolder() {
         std::error_code ignored;
