@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# kescfg.exe under wine in an 80 x 25 tmux pane, as a user of the Windows console meets it: the
+# Equipment Menu of the example with its six rows, NEXT through the whole cycle and back, PROMPT
+# changed and saved over the file with the exact bytes of a save, QUIT and Enter ending with
+# status 0, and Ctrl-C ending with status 1. Each run starts in a shell, so that what the pane
+# shows once the program has ended is the shell's screen given back.
+# Usage: kescfg_console_test.sh KESCFG_EXE WINE_PREFIX EXAMPLE_CFG EXPECTED_SCREEN
+set -euo pipefail
+exe=$1
+prefix=$2
+example=$3
+expected_screen=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+socket=kes-wine-$$
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- the pane:"
+    pane
+    failures=$((failures + 1))
+}
+
+pane() { tmux -L "$socket" capture-pane -p -t kes; }
+row() { pane | sed -n "$1p"; }
+
+# Waits up to 30 s for row $1 (1-based) to read exactly $2.
+wait_row() {
+    for _ in $(seq 300); do
+        [ "$(row "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 30 s for the program's status file, then gives the status.
+wait_status() {
+    for _ in $(seq 300); do
+        [ -s "$work/status" ] && { cat "$work/status"; return 0; }
+        sleep 0.1
+    done
+    echo none
+}
+
+# Keys one at a time, with a pause: wine reads the terminal's sequences as they come, and two
+# sequences that arrive together may be read as one (an Esc followed by a key reads as Alt).
+keys() {
+    for key in "$@"; do
+        tmux -L "$socket" send-keys -t kes "$key"
+        sleep 0.3
+    done
+}
+
+# A shell in the pane prints a mark, then runs kescfg.exe on the copy of the example; the
+# status goes to a file.
+start() {
+    cp "$example" "$work/KESTRA.CFG"
+    rm -f "$work/status"
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" "bash --norc --noprofile"
+    tmux -L "$socket" send-keys -t kes \
+        "clear; echo SHELL-BEFORE; '$here/wine-run' '$prefix' '$exe'; echo \$? > status" Enter
+    if ! wait_row 20 "Equipment Menu"; then
+        fail "no Equipment Menu"
+        return 1
+    fi
+    # Wine reads the keys typed in its first moments together: wait for it to settle.
+    sleep 1
+}
+
+# The first screen, cell for cell as text, and NEXT six times back to it.
+if start; then
+    if ! diff <(pane) "$expected_screen" >/dev/null; then
+        fail "the Equipment Menu differs from $expected_screen"
+        diff <(pane) "$expected_screen" || true
+    fi
+    for menu in "Configuration Menu" "Title Block Menu" "Library Menu" "Library Menu Part 2" \
+        "Bill of Materials Menu" "Equipment Menu"; do
+        keys F10
+        wait_row 20 "$menu" || fail "F10 did not show the $menu"
+    done
+
+    # PROMPT F9: Esc empties the value offered, then the new text; SAVE F8 under the name
+    # offered, the space bar replacing the file.
+    keys F9 Escape "SWAP DISKS" Enter
+    wait_row 4 "PROMPT=SWAP DISKS" || fail "PROMPT was not changed"
+    keys F8 Enter
+    wait_row 24 "FILE ALREADY EXISTS   -Press <SPACE> to overwrite else press any key" ||
+        fail "no overwrite question"
+    keys Space
+    wait_row 24 "ENTER FUNCTION NUMBER" || fail "the save did not come back to the menu"
+    expected=$(sed 's/^PROMPT=.*\r$/PROMPT=SWAP DISKS\r/' "$example" | od -An -tx1)
+    [ "$(od -An -tx1 <"$work/KESTRA.CFG")" = "$expected" ] ||
+        fail "the saved file is not the example with the new PROMPT line"
+    [ "$(ls -A "$work")" = KESTRA.CFG ] || fail "the save left other files: $(ls -A "$work")"
+
+    # QUIT F1 and Enter.
+    keys F1 Enter
+    status=$(wait_status)
+    [ "$status" = 0 ] || fail "QUIT and Enter ended with status $status, not 0"
+    sleep 0.5
+    pane | grep -q SHELL-BEFORE || fail "the shell's screen was not given back after QUIT"
+    ! pane | grep -q "Equipment Menu" || fail "the menu stayed on the screen after QUIT"
+fi
+
+# Ctrl-C ends at once, without saving, with status 1.
+if start; then
+    keys F9 "UNSAVED"
+    keys C-c
+    status=$(wait_status)
+    [ "$status" = 1 ] || fail "Ctrl-C ended with status $status, not 1"
+    cmp -s "$work/KESTRA.CFG" "$example" || fail "Ctrl-C changed the file"
+    sleep 0.5
+    ! pane | grep -q "Equipment Menu" || fail "the menu stayed on the screen after Ctrl-C"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "kescfg.exe under wine: all checks passed"
