@@ -3,9 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "common/ascii.h"
 
@@ -55,29 +53,6 @@ std::string find_below(std::string out, std::string_view path) {
     return out;
 }
 
-// The components of a name on a drive, '/' between them, with "." left out and ".." taking back
-// the component before it, but never going above the top of the drive.
-std::string inside_drive(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t i = 0;
-    while (i <= path.size()) {
-        std::size_t end = std::min(path.find('/', i), path.size());
-        std::string_view part = path.substr(i, end - i);
-        i = end + 1;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-    }
-    std::string joined;
-    for (std::string_view part : parts) {
-        if (!joined.empty()) joined += '/';
-        joined += part;
-    }
-    return joined;
-}
-
 }  // namespace
 
 std::string dos_path(std::string_view name, const DriveMap& drives) {
@@ -86,7 +61,7 @@ std::string dos_path(std::string_view name, const DriveMap& drives) {
         if (c == '\\') c = '/';
     }
     if (const std::string* top = drives.folder_of(name))
-        return find_below(*top, inside_drive(path.substr(2)));
+        return find_below(*top, path_inside_drive(path.substr(2), '/'));
     return find_below(path.starts_with('/') ? "/" : "", path);
 }
 

@@ -1,17 +1,13 @@
 #include "platform/drive_map.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "common/ascii.h"
+#include "platform/host_files.h"
 #include "platform/locale_text.h"
-#include "platform/read_up_to.h"
 
 namespace platform {
 
@@ -30,7 +26,7 @@ int drive_index(char letter) {
 constexpr std::string_view kBlanksAndCr = " \t\r";
 
 bool absolute_folder(const char* folder) {
-    return folder != nullptr && folder[0] == '/';
+    return folder != nullptr && is_absolute_folder(folder);
 }
 
 // The folder of a drive as written in the map, with "~" or "~/" standing for HOME. Gives an
@@ -43,7 +39,7 @@ std::string take_folder(int drive, std::string_view text, const char* home, std:
         folder = std::string(home) + std::string(text.substr(1));
         return {};
     }
-    if (!text.starts_with('/')) return of_drive + " must be absolute: start it with / or ~/";
+    if (!is_absolute_folder(text)) return of_drive + " must be absolute: " + kAbsoluteFolderHint;
     folder = std::string(text);
     return {};
 }
@@ -51,16 +47,9 @@ std::string take_folder(int drive, std::string_view text, const char* home, std:
 // Reads a whole map file into text. Gives an empty text, or the fault; a file that does not
 // exist reads as an empty one.
 std::string read_whole_file(const std::string& path, std::string& text) {
-    // Non-blocking, so that a FIFO in the file's place cannot hang the start.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
-    std::string fault;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) fault = "not a regular file";
-    if (fault.empty() && !read_up_to(fd, kDriveFileMost + 1, text)) fault = std::strerror(errno);
+    std::string fault = read_host_file(path, kDriveFileMost + 1, text);
     if (fault.empty() && text.size() > kDriveFileMost)
         fault = "longer than " + std::to_string(kDriveFileMost) + " bytes";
-    ::close(fd);
     return fault;
 }
 
@@ -144,6 +133,27 @@ std::string DriveMap::missing_folder_text(std::string_view name, Charset charset
     if (folder == nullptr) return {};
     return std::string("drive ") + ascii::to_upper(name[0]) + ": is mapped to " +
            escape_controls(*folder, charset) + ", which is not there";
+}
+
+std::string path_inside_drive(std::string_view path, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        std::size_t end = std::min(path.find_first_of("/\\", i), path.size());
+        std::string_view part = path.substr(i, end - i);
+        i = end + 1;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    std::string joined;
+    for (std::string_view part : parts) {
+        if (!joined.empty()) joined += separator;
+        joined += part;
+    }
+    return joined;
 }
 
 std::string drive_file_path(const char* xdg_config_home, const char* home) {

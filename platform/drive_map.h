@@ -36,6 +36,11 @@ private:
     std::array<std::string, 26> folders_;
 };
 
+// The path of a name on a mapped drive below the drive's folder: the components of what follows
+// "X:", both / and \ separating them, joined by the separator, with "." left out and ".." taking
+// back the component before it, but never going above the top of the drive.
+std::string path_inside_drive(std::string_view path, char separator);
+
 // Where the user's map file lies: $XDG_CONFIG_HOME/kestra/drives when that variable holds an
 // absolute folder, else ~/.config/kestra/drives; empty when HOME is not set either. Each
 // argument is the variable's value, or nullptr when it is not set.

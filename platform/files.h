@@ -1,10 +1,7 @@
-// DOS files on POSIX, for every file operation of the programs: DOS names (backslashes, letter
-// case), text mode, a replace that never loses the old file, and device errors put to the
+// DOS files on this system, for every file operation of the programs: DOS names (backslashes,
+// letter case), text mode, a replace that never loses the old file, and device errors put to the
 // critical-error handler.
 #pragma once
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -21,30 +18,66 @@
 
 namespace platform {
 
+// An open file of the system: a descriptor on POSIX, a HANDLE on Windows.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+
+// What a file is opened for.
+enum class OpenFor {
+    kReading,     // an existing file
+    kUpdate,      // an existing file, read and written
+    kNewFile,     // a file of a name not taken yet, written; as the umask lets every user read it
+    kNewOwnFile,  // the same, that at first only its owner may read or write
+};
+
+// What the system tells of a file by its name.
+struct FileInfo {
+    enum Kind { kRegular, kDirectory, kOther } kind = kOther;
+    std::uint64_t links = 0;
+    std::int64_t size = 0;
+    // What a file that replaces it must be given again: on POSIX the permission bits (07777),
+    // owner and group; on Windows the attributes (FILE_ATTRIBUTE_*).
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+};
+
 // The system calls that open, read, write, cut, flush, close, rename, remove, stat and check
 // the write permission of the files themselves. Tests derive from it to make any of them fail.
-// The other calls of the file operations go to the system directly and cannot be made to fail
-// this way: the check that a mapped drive's folder is there (stat), finding a name's letter
-// case and following its links (lstat, opendir, readlink), the type and size of a file opened
-// (fstat), the permission bits and owner given to a temporary file (fchmod, fchown, fstat), the
-// return to the start of a file written in place (lseek), the flush of a directory after a
-// rename (open, fsync, close), the search for the temporary files of killed saves
-// (opendir, kill), and the locks and stamps of files (open, flock, stat, read, close).
+// A call that fails gives -1 (kNoFile for open) with errno set; on Windows the system's error
+// is put in the errno that stands for it (ERROR_NOT_READY as kNoMedium, ERROR_ACCESS_DENIED as
+// EACCES, ...). The other calls of the file operations go to the system directly and cannot be
+// made to fail this way: the check that a mapped drive's folder is there, finding a name's
+// letter case and following its links, the type and size of a file opened, the owner and
+// attributes given to a temporary file, the return to the start of a file written in place, the
+// flush of a directory after a rename, the search for the temporary files of killed saves, and
+// the locks and stamps of files.
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
-    virtual int open(const char* path, int flags, mode_t mode);
-    virtual ssize_t read(int fd, void* buf, std::size_t n);
-    virtual ssize_t write(int fd, const void* buf, std::size_t n);
-    virtual int ftruncate(int fd, off_t length);
-    virtual int fsync(int fd);
-    virtual int close(int fd);
+    virtual FileHandle open(const char* path, OpenFor how);
+    virtual std::ptrdiff_t read(FileHandle file, void* buf, std::size_t n);
+    virtual std::ptrdiff_t write(FileHandle file, const void* buf, std::size_t n);
+    virtual int truncate(FileHandle file, std::int64_t length);
+    virtual int flush(FileHandle file);  // to the disk
+    virtual int close(FileHandle file);
+    // Replaces a file that the name to stands for.
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
-    virtual int stat(const char* path, struct stat* st);
-    // Whether this process may write the file (faccessat with the effective ids).
+    // Links followed.
+    virtual int stat(const char* path, FileInfo* info);
+    // Whether this process may write the file: on POSIX faccessat with the effective ids; on
+    // Windows, whether the file lacks the read-only attribute.
     virtual int access_write(const char* path);
 };
+
+// The errno of a drive without its medium: a floppy drive without its disk, or a mapped drive
+// whose folder is missing. mingw's errno.h has no ENOMEDIUM; the number stands for it there.
+#ifdef _WIN32
+inline constexpr int kNoMedium = 1000;
+#else
+inline constexpr int kNoMedium = ENOMEDIUM;
+#endif
 
 // True for the errors of a device rather than of a file or its name: the disk or medium failed,
 // is missing, or cannot be written at all.
@@ -63,18 +96,18 @@ std::string error_text(int error);
 class FileLock {
 public:
     FileLock() = default;
-    explicit FileLock(int fd) : fd_(fd) {}
-    FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    explicit FileLock(FileHandle file) : file_(file) {}
+    FileLock(FileLock&& other) noexcept : file_(std::exchange(other.file_, kNoFile)) {}
     FileLock& operator=(FileLock&& other) noexcept {
-        std::swap(fd_, other.fd_);
+        std::swap(file_, other.file_);
         return *this;
     }
     ~FileLock();
 
-    bool holds() const { return fd_ >= 0; }
+    bool holds() const { return file_ != kNoFile; }
 
 private:
-    int fd_ = -1;
+    FileHandle file_ = kNoFile;
 };
 
 // What the file at a name was when a stamp was taken: where it is, and enough of what it holds
@@ -82,10 +115,10 @@ private:
 struct FileStamp {
     std::string place;  // the file's absolute path, links followed
     bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modified = 0;  // the time of its last change, in nanoseconds
+    std::uint64_t device = 0;  // the device, or on Windows the volume's serial number
+    std::uint64_t file = 0;    // the inode, or on Windows the file index
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // the time of its last change, in nanoseconds since 1970
     std::uint64_t hash = 0;     // of its first kStampBytes bytes
 
     // A configuration is a few KiB; a larger file is told apart beyond this by size and time.
@@ -148,13 +181,14 @@ public:
     Outcome replace_text(std::string_view name, std::string_view text);
 
     // The largest file that a save writes in place: its old bytes are held in memory.
-    static constexpr off_t kInPlaceMost = off_t{1} << 20;
+    static constexpr std::int64_t kInPlaceMost = std::int64_t{1} << 20;
 
     // Takes the lock of the file of that name for a change, waiting while another program holds
     // it. The lock is that of the file the name stands for once it is taken (a change that
     // replaced the file meanwhile leaves the old one locked, so it is taken again on the new
     // one), or, while there is no such file, that of its folder, which the writers of a new file
-    // share. Gives nothing, with errno set, when the name's drive is not ready or the lock stays
+    // share; on Windows, that of a hidden lock file beside the file, .<name>.lock, which stays
+    // there. Gives nothing, with errno set, when the name's drive is not ready or the lock stays
     // held for the whole wait (kLockHeld); an empty lock where none can be taken (nothing there
     // to open, or a file system without locks), so that the change meets its own fault.
     std::optional<FileLock> lock_for_change(std::string_view name);
@@ -174,18 +208,18 @@ private:
     // The path on this system of a DOS name; nothing, with errno set, when its drive is not
     // ready and the user lets that fail.
     std::optional<std::string> path_of(std::string_view name);
-    // Opens a regular file for reading: gives its descriptor, or -1.
-    int open_for_reading(std::string_view name);
+    // Opens a regular file for reading: gives it, or kNoFile.
+    FileHandle open_for_reading(std::string_view name);
     // The two ways of replace_text. The first gives nothing when the file is to be written in
     // place instead; old is the file replaced, or null for a new one.
-    std::optional<Outcome> replace_by_rename(const std::string& target, const struct stat* old,
+    std::optional<Outcome> replace_by_rename(const std::string& target, const FileInfo* old,
                                              std::string_view bytes);
     Outcome write_in_place(const std::string& target, std::string_view bytes);
     // Writes all the bytes at the file's offset. Gives 0, or the errno of the write that failed.
-    int write_all(int fd, std::string_view bytes);
+    int write_all(FileHandle file, std::string_view bytes);
     // Writes the bytes over an open file from its start, cuts it to their length and flushes it
     // to disk. Gives 0, or the errno of the step that failed.
-    int write_from_start(int fd, std::string_view bytes);
+    int write_from_start(FileHandle file, std::string_view bytes);
 
     Dos* dos_ = nullptr;
     DriveMap drives_;

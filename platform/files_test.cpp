@@ -52,7 +52,7 @@ struct CountingCalls : FileCalls {
     int fail_from = 0;  // the first read that fails, counted from 1; 0 for none
     int error = 0;
 
-    ssize_t read(int fd, void* buf, std::size_t n) override {
+    std::ptrdiff_t read(FileHandle fd, void* buf, std::size_t n) override {
         ++reads;
         if (fail_from != 0 && reads >= fail_from) {
             // Fails once, so that a retried call would succeed.
@@ -60,7 +60,7 @@ struct CountingCalls : FileCalls {
             errno = error;
             return -1;
         }
-        ssize_t got = FileCalls::read(fd, buf, n);
+        std::ptrdiff_t got = FileCalls::read(fd, buf, n);
         if (got > 0) bytes += static_cast<std::size_t>(got);
         return got;
     }

@@ -62,7 +62,7 @@ std::vector<Finding> losses(const LoadedFile& file, platform::Charset charset) {
 // any other failure.
 std::string missing_drive(int error, std::string_view name, const platform::Files& files,
                           platform::Charset charset) {
-    return error == ENOMEDIUM ? files.drives().missing_folder_text(name, charset) : "";
+    return error == platform::kNoMedium ? files.drives().missing_folder_text(name, charset) : "";
 }
 
 // Nothing when the printer driver that the value of "PRINT=" names opens, as the screen tests it;

@@ -344,12 +344,12 @@ TEST_F(ConfigFiles, SaveAsksAgainAboutFileChangedDuringQuestion) {
     // file was and before the question.
     struct ChangingCalls : platform::FileCalls {
         int changes = 1;
-        int stat(const char* path, struct stat* st) override {
+        int stat(const char* path, platform::FileInfo* info) override {
             if (changes > 0 && std::string_view(path).ends_with("KESTRA.CFG")) {
                 --changes;
                 std::ofstream("KESTRA.CFG", std::ios::binary) << "PANX=3\r\n\x1a";
             }
-            return platform::FileCalls::stat(path, st);
+            return platform::FileCalls::stat(path, info);
         }
     } changing;
     dir.write("KESTRA.CFG", kMainFile);

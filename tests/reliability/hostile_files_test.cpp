@@ -57,16 +57,17 @@ struct SourceCalls : platform::FileCalls {
     std::uint64_t bytes = 0;  // read since the last open
     std::uint64_t offset = 0;
 
-    int open(const char* path, int flags, mode_t mode) override {
+    platform::FileHandle open(const char* path, platform::OpenFor how) override {
         bytes = offset = 0;
-        return FileCalls::open(path, flags, mode);
+        return FileCalls::open(path, how);
     }
-    ssize_t read(int fd, void* buf, std::size_t n) override {
-        ssize_t got = pretend ? make_up(static_cast<char*>(buf), n) : FileCalls::read(fd, buf, n);
+    std::ptrdiff_t read(platform::FileHandle fd, void* buf, std::size_t n) override {
+        std::ptrdiff_t got =
+            pretend ? make_up(static_cast<char*>(buf), n) : FileCalls::read(fd, buf, n);
         if (got > 0) bytes += static_cast<std::uint64_t>(got);
         return got;
     }
-    ssize_t make_up(char* buf, std::size_t n) {
+    std::ptrdiff_t make_up(char* buf, std::size_t n) {
         std::uint64_t end = std::min(size, kGiveUp);
         std::uint64_t tail_at = size - tail.size();
         std::size_t k = 0;
@@ -75,7 +76,7 @@ struct SourceCalls : platform::FileCalls {
                      : offset < tail_at   ? fill
                                           : tail[offset - tail_at];
         }
-        return static_cast<ssize_t>(k);
+        return static_cast<std::ptrdiff_t>(k);
     }
 };
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/files.h"
 
@@ -37,20 +39,20 @@ struct FailingCalls : FileCalls {
         errno = error;
         return true;
     }
-    int open(const char* p, int f, mode_t m) override {
-        return fails(kOpen) ? -1 : FileCalls::open(p, f, m);
+    FileHandle open(const char* p, OpenFor how) override {
+        return fails(kOpen) ? kNoFile : FileCalls::open(p, how);
     }
-    ssize_t read(int fd, void* b, std::size_t n) override {
+    std::ptrdiff_t read(FileHandle fd, void* b, std::size_t n) override {
         return fails(kRead) ? -1 : FileCalls::read(fd, b, n);
     }
-    ssize_t write(int fd, const void* b, std::size_t n) override {
+    std::ptrdiff_t write(FileHandle fd, const void* b, std::size_t n) override {
         return fails(kWrite) ? -1 : FileCalls::write(fd, b, n);
     }
-    int ftruncate(int fd, off_t length) override {
-        return fails(kTruncate) ? -1 : FileCalls::ftruncate(fd, length);
+    int truncate(FileHandle fd, std::int64_t length) override {
+        return fails(kTruncate) ? -1 : FileCalls::truncate(fd, length);
     }
-    int fsync(int fd) override { return fails(kFsync) ? -1 : FileCalls::fsync(fd); }
-    int close(int fd) override {
+    int flush(FileHandle fd) override { return fails(kFsync) ? -1 : FileCalls::flush(fd); }
+    int close(FileHandle fd) override {
         // The descriptor is gone even when close reports an error, as on a network disk.
         int e = error;
         bool failing = fails(kClose);
@@ -62,8 +64,8 @@ struct FailingCalls : FileCalls {
         return fails(kRename) ? -1 : FileCalls::rename(a, b);
     }
     int unlink(const char* p) override { return fails(kUnlink) ? -1 : FileCalls::unlink(p); }
-    int stat(const char* p, struct stat* st) override {
-        return fails(kStat) ? -1 : FileCalls::stat(p, st);
+    int stat(const char* p, FileInfo* info) override {
+        return fails(kStat) ? -1 : FileCalls::stat(p, info);
     }
     int access_write(const char* p) override {
         return fails(kAccess) ? -1 : FileCalls::access_write(p);
