@@ -7,7 +7,6 @@
 
 #include "common/ascii.h"
 #include "common/control_codes.h"
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -15,56 +14,10 @@ namespace platform {
 
 namespace {
 
-// The keys that terminals send as sequences, named as on the PC keyboard.
-enum class Key {
-    kF1,
-    kF2,
-    kF3,
-    kF4,
-    kF5,
-    kF6,
-    kF7,
-    kF8,
-    kF9,
-    kF10,
-    kUp,
-    kDown,
-    kLeft,
-    kRight,
-    kHome,
-    kEnd,
-    kPgUp,
-    kPgDn,
-    kInsert,
-    kDelete
-};
-
-// The modifiers as bits, the way xterm counts them: its modifier parameter is 1 + these bits
-// (2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt, 8 all three).
-using Mods = unsigned;
-constexpr Mods kPlain = 0;
-constexpr Mods kShift = 1;
-constexpr Mods kAlt = 2;
-constexpr Mods kCtrl = 4;
-
-// The PC's scan code for each key alone and with Shift, Ctrl or Alt. The PC has one code per
-// key and modifier; when several are held, Ctrl wins over Alt and Alt over Shift.
-struct PcCodes {
-    Key key;
-    std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr PcCodes kPcCodes[] = {
-    {Key::kF1, 59, 84, 94, 104},      {Key::kF2, 60, 85, 95, 105},
-    {Key::kF3, 61, 86, 96, 106},      {Key::kF4, 62, 87, 97, 107},
-    {Key::kF5, 63, 88, 98, 108},      {Key::kF6, 64, 89, 99, 109},
-    {Key::kF7, 65, 90, 100, 110},     {Key::kF8, 66, 91, 101, 111},
-    {Key::kF9, 67, 92, 102, 112},     {Key::kF10, 68, 93, 103, 113},
-    {Key::kUp, 72, 72, 141, 152},     {Key::kDown, 80, 80, 145, 160},
-    {Key::kLeft, 75, 75, 115, 155},   {Key::kRight, 77, 77, 116, 157},
-    {Key::kHome, 71, 71, 119, 151},   {Key::kEnd, 79, 79, 117, 159},
-    {Key::kPgUp, 73, 73, 132, 153},   {Key::kPgDn, 81, 81, 118, 161},
-    {Key::kInsert, 82, 82, 146, 162}, {Key::kDelete, 83, 83, 147, 163},
-};
+using mods::kAlt;
+using mods::kCtrl;
+using mods::kPlain;
+using mods::kShift;
 
 // Sequences that name the key by their final letter: CSI [1;m] letter and SS3 [m] letter (the
 // modifier m as xterm sends it, or old xterm's and Konsole's ESC O m letter).
@@ -72,48 +25,48 @@ enum class Intro { kCsi, kSs3 };
 struct LetterKey {
     Intro intro;
     char final;
-    Key key;
+    PcKey key;
     Mods implied;
 };
 constexpr LetterKey kLetterKeys[] = {
-    {Intro::kCsi, 'A', Key::kUp, kPlain},
-    {Intro::kSs3, 'A', Key::kUp, kPlain},
-    {Intro::kCsi, 'B', Key::kDown, kPlain},
-    {Intro::kSs3, 'B', Key::kDown, kPlain},
-    {Intro::kCsi, 'C', Key::kRight, kPlain},
-    {Intro::kSs3, 'C', Key::kRight, kPlain},
-    {Intro::kCsi, 'D', Key::kLeft, kPlain},
-    {Intro::kSs3, 'D', Key::kLeft, kPlain},
-    {Intro::kCsi, 'H', Key::kHome, kPlain},
-    {Intro::kSs3, 'H', Key::kHome, kPlain},
-    {Intro::kCsi, 'F', Key::kEnd, kPlain},
-    {Intro::kSs3, 'F', Key::kEnd, kPlain},
-    {Intro::kCsi, 'P', Key::kF1, kPlain},
-    {Intro::kSs3, 'P', Key::kF1, kPlain},
-    {Intro::kCsi, 'Q', Key::kF2, kPlain},
-    {Intro::kSs3, 'Q', Key::kF2, kPlain},
-    {Intro::kCsi, 'R', Key::kF3, kPlain},
-    {Intro::kSs3, 'R', Key::kF3, kPlain},
-    {Intro::kCsi, 'S', Key::kF4, kPlain},
-    {Intro::kSs3, 'S', Key::kF4, kPlain},
+    {Intro::kCsi, 'A', PcKey::kUp, kPlain},
+    {Intro::kSs3, 'A', PcKey::kUp, kPlain},
+    {Intro::kCsi, 'B', PcKey::kDown, kPlain},
+    {Intro::kSs3, 'B', PcKey::kDown, kPlain},
+    {Intro::kCsi, 'C', PcKey::kRight, kPlain},
+    {Intro::kSs3, 'C', PcKey::kRight, kPlain},
+    {Intro::kCsi, 'D', PcKey::kLeft, kPlain},
+    {Intro::kSs3, 'D', PcKey::kLeft, kPlain},
+    {Intro::kCsi, 'H', PcKey::kHome, kPlain},
+    {Intro::kSs3, 'H', PcKey::kHome, kPlain},
+    {Intro::kCsi, 'F', PcKey::kEnd, kPlain},
+    {Intro::kSs3, 'F', PcKey::kEnd, kPlain},
+    {Intro::kCsi, 'P', PcKey::kF1, kPlain},
+    {Intro::kSs3, 'P', PcKey::kF1, kPlain},
+    {Intro::kCsi, 'Q', PcKey::kF2, kPlain},
+    {Intro::kSs3, 'Q', PcKey::kF2, kPlain},
+    {Intro::kCsi, 'R', PcKey::kF3, kPlain},
+    {Intro::kSs3, 'R', PcKey::kF3, kPlain},
+    {Intro::kCsi, 'S', PcKey::kF4, kPlain},
+    {Intro::kSs3, 'S', PcKey::kF4, kPlain},
     // rxvt: Shift-cursor as CSI a..d, Ctrl-cursor as SS3 a..d.
-    {Intro::kCsi, 'a', Key::kUp, kShift},
-    {Intro::kSs3, 'a', Key::kUp, kCtrl},
-    {Intro::kCsi, 'b', Key::kDown, kShift},
-    {Intro::kSs3, 'b', Key::kDown, kCtrl},
-    {Intro::kCsi, 'c', Key::kRight, kShift},
-    {Intro::kSs3, 'c', Key::kRight, kCtrl},
-    {Intro::kCsi, 'd', Key::kLeft, kShift},
-    {Intro::kSs3, 'd', Key::kLeft, kCtrl},
+    {Intro::kCsi, 'a', PcKey::kUp, kShift},
+    {Intro::kSs3, 'a', PcKey::kUp, kCtrl},
+    {Intro::kCsi, 'b', PcKey::kDown, kShift},
+    {Intro::kSs3, 'b', PcKey::kDown, kCtrl},
+    {Intro::kCsi, 'c', PcKey::kRight, kShift},
+    {Intro::kSs3, 'c', PcKey::kRight, kCtrl},
+    {Intro::kCsi, 'd', PcKey::kLeft, kShift},
+    {Intro::kSs3, 'd', PcKey::kLeft, kCtrl},
 };
 
 // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
 struct LinuxKey {
     char final;
-    Key key;
+    PcKey key;
 };
 constexpr LinuxKey kLinuxKeys[] = {
-    {'A', Key::kF1}, {'B', Key::kF2}, {'C', Key::kF3}, {'D', Key::kF4}, {'E', Key::kF5},
+    {'A', PcKey::kF1}, {'B', PcKey::kF2}, {'C', PcKey::kF3}, {'D', PcKey::kF4}, {'E', PcKey::kF5},
 };
 
 // VT220-style sequences CSI n ~, CSI n;m ~. 23 to 34 are the VT220's F11 to F20, which rxvt,
@@ -121,20 +74,20 @@ constexpr LinuxKey kLinuxKeys[] = {
 // as Shift-F1 and Shift-F2, keys with no action).
 struct NumberKey {
     int number;
-    Key key;
+    PcKey key;
     Mods implied;
 };
 constexpr NumberKey kNumberKeys[] = {
-    {1, Key::kHome, kPlain}, {2, Key::kInsert, kPlain}, {3, Key::kDelete, kPlain},
-    {4, Key::kEnd, kPlain},  {5, Key::kPgUp, kPlain},   {6, Key::kPgDn, kPlain},
-    {7, Key::kHome, kPlain}, {8, Key::kEnd, kPlain},    {11, Key::kF1, kPlain},
-    {12, Key::kF2, kPlain},  {13, Key::kF3, kPlain},    {14, Key::kF4, kPlain},
-    {15, Key::kF5, kPlain},  {17, Key::kF6, kPlain},    {18, Key::kF7, kPlain},
-    {19, Key::kF8, kPlain},  {20, Key::kF9, kPlain},    {21, Key::kF10, kPlain},
-    {23, Key::kF1, kShift},  {24, Key::kF2, kShift},    {25, Key::kF3, kShift},
-    {26, Key::kF4, kShift},  {28, Key::kF5, kShift},    {29, Key::kF6, kShift},
-    {31, Key::kF7, kShift},  {32, Key::kF8, kShift},    {33, Key::kF9, kShift},
-    {34, Key::kF10, kShift},
+    {1, PcKey::kHome, kPlain}, {2, PcKey::kInsert, kPlain}, {3, PcKey::kDelete, kPlain},
+    {4, PcKey::kEnd, kPlain},  {5, PcKey::kPgUp, kPlain},   {6, PcKey::kPgDn, kPlain},
+    {7, PcKey::kHome, kPlain}, {8, PcKey::kEnd, kPlain},    {11, PcKey::kF1, kPlain},
+    {12, PcKey::kF2, kPlain},  {13, PcKey::kF3, kPlain},    {14, PcKey::kF4, kPlain},
+    {15, PcKey::kF5, kPlain},  {17, PcKey::kF6, kPlain},    {18, PcKey::kF7, kPlain},
+    {19, PcKey::kF8, kPlain},  {20, PcKey::kF9, kPlain},    {21, PcKey::kF10, kPlain},
+    {23, PcKey::kF1, kShift},  {24, PcKey::kF2, kShift},    {25, PcKey::kF3, kShift},
+    {26, PcKey::kF4, kShift},  {28, PcKey::kF5, kShift},    {29, PcKey::kF6, kShift},
+    {31, PcKey::kF7, kShift},  {32, PcKey::kF8, kShift},    {33, PcKey::kF9, kShift},
+    {34, PcKey::kF10, kShift},
 };
 
 // The final byte of a numbered key: xterm's '~', and rxvt's '$' for Shift, '^' for Ctrl and
@@ -161,32 +114,6 @@ constexpr KeypadKey kKeypadKeys[] = {
     {'u', '5'},           {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='},
 };
 
-// Esc followed by a digit stands for an F-key, as in Midnight Commander, for terminals that
-// keep F1 or F10 for themselves.
-struct DigitKey {
-    char digit;
-    Key key;
-};
-constexpr DigitKey kDigitKeys[] = {
-    {'1', Key::kF1}, {'2', Key::kF2}, {'3', Key::kF3}, {'4', Key::kF4}, {'5', Key::kF5},
-    {'6', Key::kF6}, {'7', Key::kF7}, {'8', Key::kF8}, {'9', Key::kF9}, {'0', Key::kF10},
-};
-
-// Esc followed by a letter is Alt with that letter. The PC's Alt-letter codes follow the rows
-// of the keyboard.
-struct LetterRow {
-    const char* letters;
-    std::uint8_t first_code;
-};
-constexpr LetterRow kAltLetterRows[] = {
-    {"QWERTYUIOP", 16},
-    {"ASDFGHJKL", 30},
-    {"ZXCVBNM", 44},
-};
-
-// The PC gives Ctrl-@ (Ctrl-Space) as the extended code 3.
-constexpr std::uint8_t kCtrlAtScan = 3;
-
 // More parameters than a key sequence has make the sequence unknown; so does a larger number.
 constexpr int kMaxParams = 2;
 constexpr int kMaxNumber = 9999;
@@ -204,17 +131,6 @@ DecodedKey bell() {
     return {DecodedKey::Kind::kBell, 0};
 }
 
-std::uint8_t pc_code(Key key, Mods mods) {
-    for (const PcCodes& row : kPcCodes) {
-        if (row.key != key) continue;
-        if (mods & kCtrl) return row.ctrl;
-        if (mods & kAlt) return row.alt;
-        if (mods & kShift) return row.shift;
-        return row.plain;
-    }
-    return scan::kNone;
-}
-
 // xterm's modifier parameter; 0 (left out) and 1 mean none. Bits above Ctrl (Meta, or Super
 // in some terminals) have no PC code and are dropped. A larger number is no modifier at all:
 // CSI 24;80 R is the terminal reporting its cursor, not Ctrl-F3.
@@ -222,17 +138,6 @@ std::optional<Mods> mods_of_param(int param) {
     if (param <= 1) return kPlain;
     if (param > 16) return std::nullopt;
     return static_cast<Mods>(param - 1) & (kShift | kAlt | kCtrl);
-}
-
-// letter: a to z or A to Z.
-std::uint8_t alt_letter_code(int letter) {
-    char capital = ascii::to_upper(static_cast<char>(letter));
-    for (const LetterRow& row : kAltLetterRows) {
-        for (int i = 0; row.letters[i] != '\0'; ++i) {
-            if (row.letters[i] == capital) return static_cast<std::uint8_t>(row.first_code + i);
-        }
-    }
-    return scan::kNone;
 }
 
 bool is_letter(int byte) {
@@ -419,22 +324,10 @@ DecodedKey decode_escape(ByteSource& source, EscLetter esc_letter) {
         default:
             break;
     }
-    for (const DigitKey& row : kDigitKeys) {
-        if (row.digit == next) return extended(pc_code(row.key, kPlain));
-    }
+    if (auto alias = digit_alias_code(next)) return extended(*alias);
     if (is_letter(next)) return esc_with_letter(source, next, esc_letter);
     source.unget(next);
     return character(ascii::kEsc);
-}
-
-// A typed character: its code page 437 byte. A picture whose byte is an editing key (Backspace,
-// Enter, Esc) would act as that key when typed or pasted; it is refused like a character the PC
-// lacks.
-DecodedKey typed(char32_t ch) {
-    auto byte = cp437::from_unicode(ch);
-    if (!byte || *byte == ascii::kBackspace || *byte == ascii::kEnter || *byte == ascii::kEsc)
-        return bell();
-    return character(*byte);
 }
 
 bool is_continuation(int byte) {
@@ -514,12 +407,12 @@ DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms,
     int byte = source.get(first_timeout_ms);
     if (byte < 0) return {};
     if (byte == ascii::kEsc) return decode_escape(source, esc_letter);
-    if (byte == 0) return extended(kCtrlAtScan);
+    if (byte == 0) return extended(scan::kCtrlAt);
     // DEL, which many terminals send for Backspace.
     if (byte == 127) return character(ascii::kBackspace);
     if (byte < 0x80) return character(byte);
     std::optional<char32_t> ch = read_character(source, charset, byte);
-    return ch ? typed(*ch) : bell();
+    return ch ? typed_key(*ch) : bell();
 }
 
 int StringSource::get(int /*timeout_ms*/) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/charset.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
@@ -19,18 +20,6 @@ public:
     virtual int get(int timeout_ms) = 0;
     // Puts one byte back, to be given by the next get.
     virtual void unget(int byte) = 0;
-};
-
-struct DecodedKey {
-    enum class Kind {
-        kChar,      // an ordinary key: code is its character (1 to 255)
-        kExtended,  // an extended key: code is its PC scan code (kNone for keys with no action)
-        kBell,      // input that no key stands for (a character code page 437 lacks)
-        kNothing,   // the source had no byte in time
-    };
-    Kind kind = Kind::kNothing;
-    std::uint8_t code = 0;
-    bool operator==(const DecodedKey&) const = default;
 };
 
 // How long to wait after an Esc for the rest of a sequence before taking it as the Esc key, and

@@ -27,6 +27,8 @@ inline constexpr std::uint8_t kDelete = 83;
 inline constexpr std::uint8_t kShiftF1 = 84;  // Shift-F1..F10 are 84..93
 inline constexpr std::uint8_t kCtrlF1 = 94;   // Ctrl-F1..F10 are 94..103
 inline constexpr std::uint8_t kAltF1 = 104;   // Alt-F1..F10 are 104..113
+inline constexpr std::uint8_t kCtrlAt = 3;    // Ctrl-@ (Ctrl-Space on a terminal)
+inline constexpr std::uint8_t kShiftTab = 15;
 // A key the PC has no code for (an unknown terminal sequence): extended, with no action.
 inline constexpr std::uint8_t kNone = 0;
 }  // namespace scan

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,17 +12,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/dos.h"
 #include "platform/key_decoder.h"
+#include "platform/screen_writer.h"
 #include "platform/signals.h"
 #include "platform/size_notice.h"
 #include "platform/terminfo.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -144,6 +149,34 @@ InputSource g_input;
 
 }  // namespace
 
+struct Terminal::State {
+    State(Video& video, Charset charset);
+    ~State();
+    int read_code();
+
+    void enter_raw_mode();
+    void leave_raw_mode();
+    void act_on_signals();
+    void suspend();
+    void check_size();
+    void show();
+    void send_settings();
+    void ask_for_screen_size();
+    void give_settings_back();
+    void send(const std::string& bytes);
+
+    Video& video_;
+    Charset charset_;
+    terminfo::Surroundings where_;
+    ScreenWriter writer_;
+    EscLetter esc_letter_;
+    std::optional<winsize> size_before_;  // the size of a terminal that became 80 x 25 when asked
+    termios saved_{};
+    bool raw_ = false;
+    bool fits_ = true;
+    int pending_scan_ = -1;
+};
+
 std::string Terminal::unusable_reason() {
     if (!isatty(kIn)) return "standard input is not a terminal";
     if (!isatty(kOut)) return "standard output is not a terminal";
@@ -153,7 +186,7 @@ std::string Terminal::unusable_reason() {
     return {};
 }
 
-Terminal::Terminal(Video& video, Charset charset)
+Terminal::State::State(Video& video, Charset charset)
     : video_(video),
       charset_(charset),
       where_(surroundings()),
@@ -166,13 +199,13 @@ Terminal::Terminal(Video& video, Charset charset)
     check_size();
 }
 
-Terminal::~Terminal() {
+Terminal::State::~State() {
     give_settings_back();
     leave_raw_mode();
     signals::remove();
 }
 
-void Terminal::enter_raw_mode() {
+void Terminal::State::enter_raw_mode() {
     termios raw = saved_;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                           ICRNL | IXON | IXOFF);
@@ -193,19 +226,19 @@ void Terminal::enter_raw_mode() {
     writer_.invalidate();
 }
 
-void Terminal::leave_raw_mode() {
+void Terminal::State::leave_raw_mode() {
     if (raw_) tcsetattr(kIn, TCSADRAIN, &saved_);
     raw_ = false;
 }
 
-void Terminal::send_settings() {
+void Terminal::State::send_settings() {
     std::string bytes = takes_alt_mode(where_) ? kAltSendsEsc : "";
     if (!is_linux_console(where_.term)) bytes += kCursorLightGrey;  // it has no such request
     send(bytes);
     ask_for_screen_size();
 }
 
-void Terminal::ask_for_screen_size() {
+void Terminal::State::ask_for_screen_size() {
     std::optional<winsize> size = terminal_size();
     if (!size || holds_screen(*size) || !can_be_resized(where_)) return;
     winsize before = *size;
@@ -228,7 +261,7 @@ void Terminal::ask_for_screen_size() {
 
 // The settings before the clear, so that a terminal that shows a request as text has it
 // cleared away.
-void Terminal::give_settings_back() {
+void Terminal::State::give_settings_back() {
     std::string bytes = takes_alt_mode(where_) ? kAltGivenBack : "";
     if (!is_linux_console(where_.term)) bytes += kCursorColourReset;
     if (size_before_) {
@@ -241,7 +274,7 @@ void Terminal::give_settings_back() {
     send(bytes + kRestoreScreen);
 }
 
-void Terminal::send(const std::string& bytes) {
+void Terminal::State::send(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(kOut, bytes.data() + done, bytes.size() - done);
@@ -258,7 +291,7 @@ void Terminal::send(const std::string& bytes) {
     }
 }
 
-void Terminal::suspend() {
+void Terminal::State::suspend() {
     tcflush(kIn, TCIFLUSH);
     give_settings_back();
     leave_raw_mode();
@@ -270,7 +303,7 @@ void Terminal::suspend() {
     check_size();
 }
 
-void Terminal::check_size() {
+void Terminal::State::check_size() {
     std::optional<winsize> size = terminal_size();
     bool fits = !size || holds_screen(*size);
     if (!fits) {
@@ -285,7 +318,7 @@ void Terminal::check_size() {
     writer_.invalidate();
 }
 
-void Terminal::act_on_signals() {
+void Terminal::State::act_on_signals() {
     signals::drain_wake();
     if (int sig = signals::end_signal(); sig != 0) throw ProgramEnd{1, sig};
     if (signals::take_suspend()) {
@@ -299,14 +332,14 @@ void Terminal::act_on_signals() {
     if (signals::take_resized()) check_size();
 }
 
-void Terminal::show() {
+void Terminal::State::show() {
     if (!fits_) return;
     std::string bytes = writer_.update(video_);
     if (video_.take_bells() > 0) bytes += '\a';
     send(bytes);
 }
 
-int Terminal::read_code() {
+int Terminal::State::read_code() {
     if (pending_scan_ >= 0) return std::exchange(pending_scan_, -1);
     for (;;) {
         act_on_signals();
@@ -338,6 +371,15 @@ int Terminal::read_code() {
                 break;
         }
     }
+}
+
+Terminal::Terminal(Video& video, Charset charset)
+    : state_(std::make_unique<State>(video, charset)) {}
+
+Terminal::~Terminal() = default;
+
+int Terminal::read_code() {
+    return state_->read_code();
 }
 
 }  // namespace platform

@@ -1,20 +1,15 @@
-// The real machine: shows the PC screen on the terminal the program runs in and feeds the
-// keyboard from it. Raw mode is set up here and undone here, on every way out. Signals only set
-// flags, which the keyboard wait acts on: Ctrl-C becomes Ctrl-Break, Ctrl-Z suspends with the
-// terminal restored, a resize repaints, SIGTERM and SIGHUP end the program.
+// The real machine: shows the PC screen on the terminal or console the program runs in and feeds
+// the keyboard from it. The system's settings are changed here and given back here, on every way
+// out. Ctrl-C and Ctrl-Break become the program's Ctrl-Break; the system's requests to end
+// (SIGTERM, SIGHUP, a console closing) end the program through ProgramEnd. On POSIX, Ctrl-Z
+// suspends with the terminal restored and a resize repaints.
 #pragma once
 
-#include <sys/ioctl.h>
-#include <termios.h>
-
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/charset.h"
-#include "platform/key_decoder.h"
 #include "platform/keyboard.h"
-#include "platform/screen_writer.h"
-#include "platform/terminfo.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -25,41 +20,24 @@ public:
     // when it can.
     static std::string unusable_reason();
 
-    // Puts the terminal into raw mode and installs the signal handlers. The charset is the
-    // locale's, which the program has read already (Charset::from_locale).
+    // Takes over the terminal (raw mode, or a console screen of 80 x 25) and catches Ctrl-C and
+    // the requests to end. The charset is the locale's, which the program has read already
+    // (Charset::from_locale).
     Terminal(Video& video, Charset charset);
-    // Restores the terminal as it was found, with a blank screen and the cursor top left, and
+    // Gives the terminal back as it was found, with a blank screen and the cursor top left, and
     // its own settings given back.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Sends what changed on the screen, then waits for a key. SIGTERM and SIGHUP, or the
-    // terminal going away, end the program by throwing ProgramEnd with the signal.
+    // Shows what changed on the screen, then waits for a key. A request to end, or the terminal
+    // going away, ends the program by throwing ProgramEnd.
     int read_code() override;
 
 private:
-    void enter_raw_mode();
-    void leave_raw_mode();
-    void act_on_signals();
-    void suspend();
-    void check_size();
-    void show();
-    void send_settings();
-    void ask_for_screen_size();
-    void give_settings_back();
-    void send(const std::string& bytes);
-
-    Video& video_;
-    Charset charset_;
-    terminfo::Surroundings where_;
-    ScreenWriter writer_;
-    EscLetter esc_letter_;
-    std::optional<winsize> size_before_;  // the size of a terminal that became 80 x 25 when asked
-    termios saved_{};
-    bool raw_ = false;
-    bool fits_ = true;
-    int pending_scan_ = -1;
+    // What the system's side keeps: each system's terminal.cpp defines it.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

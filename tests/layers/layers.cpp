@@ -22,7 +22,7 @@ struct Layer {
 const Layer kLayers[] = {
     {"common", {}},
     {"platform", {"common"}},
-    {"platform/windows", {"platform"}},  // the files that the Windows build chooses
+    {"platform/windows", {"platform"}},  // the files for Windows, chosen by the build
     {"kescfg/config", {"common"}},
     {"kescfg/config_file", {"kescfg/config", "platform"}},
     {"kescfg/frame", {"kescfg/config", "platform"}},
