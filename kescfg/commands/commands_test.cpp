@@ -1,9 +1,7 @@
 #include "kescfg/commands/commands.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +9,7 @@
 #include "common/ascii.h"
 #include "platform/locale_text.h"
 #include "tests/support/failing_calls.h"
-#include "tests/support/held_lock.h"
+#include "tests/support/other_writer.h"
 #include "tests/support/work_dir.h"
 
 namespace kescfg {
@@ -350,13 +348,12 @@ TEST_F(Commands, FailedSetSaysWhatBecameOfTheFile) {
         WorkDir here;
         here.write("KESTRA.CFG", kClean);
         if (c.two_links) {
-            ASSERT_EQ(::link("KESTRA.CFG", "LINK.CFG"), 0);
+            std::filesystem::create_hard_link("KESTRA.CFG", "LINK.CFG");
         }
         calls.times = c.times;
         ModeResult set = run({"--set", "PANY=1"}, failing);
         EXPECT_EQ(set.status, kFileError);
-        EXPECT_EQ(set.err,
-                  "kescfg: KESTRA.CFG: " + std::string(std::strerror(ENOSPC)) + c.said + "\n");
+        EXPECT_EQ(set.err, "kescfg: KESTRA.CFG: " + platform::error_text(ENOSPC) + c.said + "\n");
         if (c.times == 1) {
             EXPECT_EQ(here.read("KESTRA.CFG"), kClean);
         }
@@ -371,7 +368,7 @@ TEST_F(Commands, SetWaitsForAnotherWriterAndReadsDoNot) {
         SCOPED_TRACE(exists ? "a file" : "no file yet");
         std::filesystem::remove("KESTRA.CFG");
         if (exists) dir.write("KESTRA.CFG", kClean);
-        support::HeldLock other(exists ? "KESTRA.CFG" : ".");
+        support::OtherWriter other("KESTRA.CFG");
         ModeResult set = run({"--set", "PANY=1"});
         EXPECT_EQ(set.status, kFileError);
         EXPECT_EQ(set.err, "kescfg: KESTRA.CFG: another program is changing it\n");

@@ -1,10 +1,10 @@
 #include "kescfg/files/config_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -13,7 +13,7 @@
 
 #include "kescfg/cycle.h"
 #include "tests/support/failing_calls.h"
-#include "tests/support/held_lock.h"
+#include "tests/support/other_writer.h"
 #include "tests/support/read_file.h"
 #include "tests/support/rig.h"
 #include "tests/support/seen_texts.h"
@@ -373,7 +373,7 @@ TEST_F(ConfigFiles, SaveWhileAnotherProgramChangesTheFile) {
     start({}, {});
     rig.ed.files.set_lock_wait(50);
     rig.ed.params[Param::kPany].assign("2");
-    support::HeldLock other("KESTRA.CFG");
+    support::OtherWriter other("KESTRA.CFG");
     action(save_config, enter() + keys(" "));
     EXPECT_EQ(rig.text(24), std::string("COULDN'T OPEN FILE, PRESS ENTER: ") + seen::kLockHeld);
     action(save_config, enter() + keys(" ") + enter());
@@ -387,8 +387,7 @@ TEST_F(ConfigFiles, SaveWhileAnotherProgramChangesTheFile) {
 
 TEST_F(ConfigFiles, SaveThatCannotCreateAsksAgain) {
     action(save_config, esc() + keys("nodir\\x") + enter());
-    EXPECT_EQ(rig.text(24),
-              "COULDN'T OPEN FILE, PRESS ENTER: " + std::string(std::strerror(ENOENT)));
+    EXPECT_EQ(rig.text(24), "COULDN'T OPEN FILE, PRESS ENTER: " + platform::error_text(ENOENT));
     action(save_config, esc() + keys("nodir\\x") + enter() + enter());
     EXPECT_EQ(rig.text(24), kPrompt);
     EXPECT_EQ(rig.text(25), "NODIR\\X");
@@ -405,19 +404,19 @@ TEST_F(ConfigFiles, FailedSaveKeepsOldFileLeavesNoTemporaryFile) {
     const Case cases[] = {
         {FailingCalls::kOpen, EMFILE, "COULDN'T OPEN FILE, PRESS ENTER: "},
         {FailingCalls::kWrite, ENOSPC, "FILE ERROR, PRESS ENTER: "},
-        {FailingCalls::kFsync, EDQUOT, "FILE ERROR, PRESS ENTER: "},
+        {FailingCalls::kFsync, ENOSPC, "FILE ERROR, PRESS ENTER: "},
         {FailingCalls::kClose, ENOSPC, "FILE ERROR, PRESS ENTER: "},
         {FailingCalls::kRename, EXDEV, "FILE ERROR, PRESS ENTER: "},
     };
     rig.ed.params[Param::kPrint].assign("NEW VALUE");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message + std::strerror(c.error));
+        SCOPED_TRACE(c.message + platform::error_text(c.error));
         dir.write("KESTRA.CFG", kMainFile);
         calls.op = c.op;
         calls.error = c.error;
         calls.times = 1;
         action(save_config, esc() + keys("kestra") + enter() + keys(" "));
-        EXPECT_EQ(rig.text(24), c.message + std::strerror(c.error));
+        EXPECT_EQ(rig.text(24), c.message + platform::error_text(c.error));
         EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
         // After the key press: a failed write gives the result of a save, a failed create
@@ -465,7 +464,7 @@ TEST_F(ConfigFiles, FailedSaveInPlaceSaysWhetherOldContentIsBack) {
         SCOPED_TRACE(c.row23);
         WorkDir here;
         here.write("KESTRA.CFG", kMainFile);
-        ASSERT_EQ(::link("KESTRA.CFG", "LINK.CFG"), 0);
+        std::filesystem::create_hard_link("KESTRA.CFG", "LINK.CFG");
         calls.op = FailingCalls::kWrite;
         calls.error = ENOSPC;
         calls.times = c.times;
@@ -473,7 +472,7 @@ TEST_F(ConfigFiles, FailedSaveInPlaceSaysWhetherOldContentIsBack) {
             action(save_config, esc() + keys("kestra") + enter() + keys(" ") + enter());
         EXPECT_EQ(result, kMainKind);
         EXPECT_EQ(rig.text(23), c.row23);
-        EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + std::string(std::strerror(ENOSPC)));
+        EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + platform::error_text(ENOSPC));
         EXPECT_EQ(rig.ed.note_on_warning_row, true);
         if (c.times == 1) {
             EXPECT_EQ(here.read("LINK.CFG"), kMainFile);
@@ -501,7 +500,7 @@ TEST_F(ConfigFiles, DeviceErrorsAreAnsweredRetryIgnoreOrAbort) {
     dir.write("KESTRA.CFG", kMainFile);
     calls.times = 1;
     action(save_config, save + keys("i"));
-    EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + std::string(std::strerror(EIO)));
+    EXPECT_EQ(rig.text(24), "FILE ERROR, PRESS ENTER: " + platform::error_text(EIO));
     EXPECT_EQ(dir.read("KESTRA.CFG"), kMainFile);
 
     // Abort: the program ends with code 1, the file kept and no temporary file left.
