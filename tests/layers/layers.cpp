@@ -22,6 +22,7 @@ struct Layer {
 const Layer kLayers[] = {
     {"common", {}},
     {"platform", {"common"}},
+    {"platform/windows", {"platform"}},
     {"kescfg/config", {"common"}},
     {"kescfg/config_file", {"kescfg/config", "platform"}},
     {"kescfg/frame", {"kescfg/config", "platform"}},
