@@ -9,6 +9,7 @@
 
 #include "kesback/commands.h"
 #include "kesback/options.h"
+#include "platform/arguments.h"
 #include "platform/info_options.h"
 #include "platform/locale_text.h"
 #include "platform/process.h"
@@ -70,12 +71,17 @@ int main(int argc, char** argv) {
     std::fputs("KESTRA BACK ANNOTATOR  Version 2.12\n\n", stdout);
     std::fflush(stdout);
 
-    if (argc < 2 || argv[1][0] == '\0') {
+    platform::Arguments arguments = platform::program_arguments(argc, argv);
+    if (!arguments.fault.empty()) {
+        std::fprintf(stderr, "kesback: %s\n", arguments.fault.c_str());
+        return kFailed;
+    }
+    if (arguments.words.empty() || arguments.words[0].empty()) {
         std::fputs("usage: kesback DRAWING [OPTION]...\n", stderr);
         return kFailed;
     }
-    std::string_view name = argv[1];
-    std::vector<std::string_view> words(argv + 2, argv + argc);
+    std::string_view name = arguments.words[0];
+    std::vector<std::string_view> words(arguments.words.begin() + 1, arguments.words.end());
     kesback::Options options = kesback::read_options(words);
     std::optional<std::string> interpreter = platform::command_interpreter();
     if (interpreter && kesback::interpreter_refuses(name)) {
@@ -91,5 +97,7 @@ int main(int argc, char** argv) {
     for (const kesback::Command& command : kesback::commands_for(name, options)) {
         code = run(interpreter, command);
     }
-    return code & 0xFF;
+    // The system keeps of the code what its statuses hold: the low 8 bits on POSIX, all 32 on
+    // Windows, where the low 8 alone could make a failure such as 256 a success.
+    return code == -1 ? kFailed : code;
 }

@@ -14,6 +14,7 @@
 #include "kescfg/commands/commands.h"
 #include "kescfg/cycle.h"
 #include "kescfg/frame/editor.h"
+#include "platform/arguments.h"
 #include "platform/dos.h"
 #include "platform/drive_map.h"
 #include "platform/info_options.h"
@@ -91,7 +92,12 @@ int main(int argc, char** argv) {
     // Known before any message, which shows what comes from outside for the locale's character
     // set, and given to the terminal.
     const platform::Charset charset = platform::Charset::from_locale();
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    platform::Arguments arguments = platform::program_arguments(argc, argv);
+    if (!arguments.fault.empty()) {
+        std::fprintf(stderr, "kescfg: %s\n", arguments.fault.c_str());
+        return kescfg::kBadUsage;
+    }
+    std::vector<std::string_view> args(arguments.words.begin(), arguments.words.end());
     std::optional<kescfg::ParsedCommand> command = kescfg::parse_command_line(args, charset);
     if (command && !command->error.empty()) {
         write_all(stderr, kescfg::refuse_command_line(*command).err);

@@ -1,3 +1,4 @@
+// The character set of a POSIX locale, converted by the C library.
 #include "platform/charset.h"
 
 #include <langinfo.h>
@@ -8,7 +9,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/cp437.h"
+#include "platform/key_decoder.h"
 
 // The C library's wide characters must be Unicode code points for the conversions below.
 #ifndef __STDC_ISO_10646__
@@ -16,33 +17,6 @@
 #endif
 
 namespace platform {
-
-namespace {
-
-// Bytes that a terminal may take as a control: C0 and DEL, and a lone C1 byte, which 8-bit
-// terminals read as a control such as NEL or CSI.
-bool may_act_as_control(const std::string& bytes) {
-    for (char raw : bytes) {
-        auto byte = static_cast<unsigned char>(raw);
-        if (byte < 0x20 || byte == 0x7F) return true;
-    }
-    auto first = static_cast<unsigned char>(bytes[0]);
-    return bytes.size() == 1 && first >= 0x80 && first <= 0x9F;
-}
-
-std::optional<std::string> in_locale(char32_t ch) {
-    auto wide = static_cast<wchar_t>(ch);
-    if (wcwidth(wide) != 1) return std::nullopt;
-    char buffer[MB_LEN_MAX];
-    std::mbstate_t state{};
-    std::size_t length = std::wcrtomb(buffer, wide, &state);
-    if (length == static_cast<std::size_t>(-1)) return std::nullopt;
-    std::string bytes(buffer, length);
-    if (may_act_as_control(bytes)) return std::nullopt;
-    return bytes;
-}
-
-}  // namespace
 
 Charset Charset::from_locale() {
     std::setlocale(LC_CTYPE, "");
@@ -52,20 +26,32 @@ Charset Charset::from_locale() {
     return Charset(Kind::kOther);
 }
 
-std::optional<std::string> Charset::terminal_bytes(char32_t ch) const {
-    switch (kind_) {
-        case Kind::kUtf8: {
-            std::string bytes;
-            cp437::append_utf8(bytes, ch);
-            return bytes;
+std::optional<std::string> Charset::converted_bytes(char32_t ch) const {
+    auto wide = static_cast<wchar_t>(ch);
+    if (wcwidth(wide) != 1) return std::nullopt;
+    char buffer[MB_LEN_MAX];
+    std::mbstate_t state{};
+    std::size_t length = std::wcrtomb(buffer, wide, &state);
+    if (length == static_cast<std::size_t>(-1)) return std::nullopt;
+    return std::string(buffer, length);
+}
+
+// Decoded by the C library in the current locale byte by byte.
+std::optional<char32_t> Charset::read_converted(ByteSource& source, int lead) const {
+    std::mbstate_t state{};
+    int byte = lead;
+    for (bool first = true;; first = false) {
+        char c = static_cast<char>(byte);
+        wchar_t ch = 0;
+        std::size_t result = std::mbrtowc(&ch, &c, 1, &state);
+        if (result == static_cast<std::size_t>(-1)) {
+            if (!first) source.unget(byte);
+            return std::nullopt;
         }
-        case Kind::kAscii:
-            if (ch < 0x20 || ch > 0x7E) return std::nullopt;
-            return std::string(1, static_cast<char>(ch));
-        case Kind::kOther:
-            return in_locale(ch);
+        if (result != static_cast<std::size_t>(-2)) return static_cast<char32_t>(ch);
+        byte = source.get(kEscTimeoutMs);
+        if (byte < 0) return std::nullopt;
     }
-    return std::nullopt;
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/key_decoder.h"
 
-#include <cwchar>
 #include <optional>
 #include <string>
 #include <utility>
@@ -368,26 +367,6 @@ std::optional<char32_t> read_utf8(ByteSource& source, int lead) {
     return ch;
 }
 
-// A character of the current locale's multibyte character set whose first byte (128 or above)
-// has been read, decoded by the C library byte by byte. A byte that breaks the character is put
-// back, as in UTF-8.
-std::optional<char32_t> read_multibyte(ByteSource& source, int lead) {
-    std::mbstate_t state{};
-    int byte = lead;
-    for (bool first = true;; first = false) {
-        char c = static_cast<char>(byte);
-        wchar_t ch = 0;
-        std::size_t result = std::mbrtowc(&ch, &c, 1, &state);
-        if (result == static_cast<std::size_t>(-1)) {
-            if (!first) source.unget(byte);
-            return std::nullopt;
-        }
-        if (result != static_cast<std::size_t>(-2)) return static_cast<char32_t>(ch);
-        byte = source.get(kEscTimeoutMs);
-        if (byte < 0) return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::optional<char32_t> read_character(ByteSource& source, Charset charset, int lead) {
@@ -396,8 +375,11 @@ std::optional<char32_t> read_character(ByteSource& source, Charset charset, int 
             return read_utf8(source, lead);
         case Charset::Kind::kAscii:
             return std::nullopt;
+        case Charset::Kind::kCp437:
+            return cp437::to_unicode(static_cast<std::uint8_t>(lead));
         case Charset::Kind::kOther:
-            return read_multibyte(source, lead);
+        case Charset::Kind::kCodePage:
+            return charset.read_converted(source, lead);
     }
     return std::nullopt;
 }

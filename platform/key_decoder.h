@@ -35,9 +35,10 @@ enum class EscLetter { kAlt, kEscThenLetter };
 
 // Reads the bytes of one key press from the source, waiting at most first_timeout_ms for its
 // first byte. Bytes of 128 and above are read as characters of the charset (under kOther, of the
-// current locale), and each gives its code page 437 byte, or a bell when code page 437 lacks it.
-// A control string (OSC, DCS, SOS, PM or APC), such as a terminal's answer to a query, is no
-// key: it is read to its terminator and gives kExtended with no action.
+// current locale; under kCodePage, of the Windows code page), and each gives its code page 437
+// byte, or a bell when code page 437 lacks it. A control string (OSC, DCS, SOS, PM or APC), such as
+// a terminal's answer to a query, is no key: it is read to its terminator and gives kExtended with
+// no action.
 DecodedKey decode_key(ByteSource& source, Charset charset, int first_timeout_ms = -1,
                       EscLetter esc_letter = EscLetter::kAlt);
 
@@ -54,6 +55,8 @@ public:
     int get(int timeout_ms) override;
     void unget(int byte) override;
     bool at_end() const { return pushed_back_ < 0 && pos_ >= bytes_.size(); }
+    // How many of the bytes have been read and not put back.
+    std::size_t consumed() const { return pos_ - (pushed_back_ >= 0 ? 1 : 0); }
 
 private:
     std::string_view bytes_;

@@ -67,6 +67,17 @@ std::string escape_controls(std::string_view text, Charset charset) {
                 case Charset::Kind::kOther:
                     control = byte <= 0x9f;
                     break;
+                case Charset::Kind::kCp437:
+                    control = false;  // every byte above 127 is a letter or a picture
+                    break;
+                case Charset::Kind::kCodePage: {
+                    // A console acts on characters, after it has converted the bytes.
+                    StringSource rest(text.substr(at + 1));
+                    std::optional<char32_t> ch = read_character(rest, charset, byte);
+                    control = !ch || *ch < 0x20 || (*ch >= 0x7f && *ch <= 0x9f);
+                    if (ch) length = 1 + rest.consumed();
+                    break;
+                }
             }
         }
         std::string_view character = text.substr(at, length);

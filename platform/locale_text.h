@@ -30,7 +30,9 @@ CodePageText from_locale_text(std::string_view text, Charset charset);
 // as \xNN, so that the message stays one line and drives no terminal. Those are the bytes 0 to 31
 // and 127 and the C1 controls of the character set: under UTF-8 the characters U+0080 to U+009F
 // (as \xc2\xNN) and each byte that makes no character; under ASCII every byte above 127; under
-// another character set the bytes 128 to 159. Any other text is kept as it is.
+// code page 437 none above 127; under a Windows code page the bytes of the characters U+0080 to
+// U+009F and each byte that makes no character; under another character set the bytes 128 to
+// 159. Any other text is kept as it is.
 std::string escape_controls(std::string_view text, Charset charset);
 
 }  // namespace platform

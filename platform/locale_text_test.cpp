@@ -10,6 +10,7 @@ namespace {
 const Charset kUtf8(Charset::Kind::kUtf8);
 const Charset kAscii(Charset::Kind::kAscii);
 const Charset kOther(Charset::Kind::kOther);
+const Charset kCp437(Charset::Kind::kCp437);
 
 TEST(LocaleText, EveryByteComesBackFromItsGlyphInUtf8) {
     std::string bytes;
@@ -101,6 +102,21 @@ TEST(LocaleText, EscapesWhatATerminalCouldTakeForAControl) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(escape_controls(c.text, c.charset), c.shown);
     }
+}
+
+TEST(LocaleText, CodePage437TakesTheProgramsOwnBytes) {
+    std::string bytes;
+    std::string shown;
+    for (int b = 1; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+        shown += b < 0x20 || b == 0x7f ? '?' : static_cast<char>(b);  // a console acts on those
+    }
+    EXPECT_EQ(to_locale_text(bytes, kCp437), shown);
+    CodePageText back = from_locale_text(bytes.substr(0x7f), kCp437);
+    EXPECT_EQ(back.fault, "");
+    EXPECT_EQ(back.bytes, bytes.substr(0x7f));
+    EXPECT_EQ(escape_controls(bytes.substr(0x7d), kCp437), "~\\x7f" + bytes.substr(0x7f));
+    EXPECT_EQ(escape_controls("\x1b[2J\x9b", kCp437), "\\x1b[2J\x9b");
 }
 
 }  // namespace
