@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/control_codes.h"
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 

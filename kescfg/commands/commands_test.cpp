@@ -372,13 +372,14 @@ TEST_F(Commands, SetWaitsForAnotherWriterAndReadsDoNot) {
         ModeResult set = run({"--set", "PANY=1"});
         EXPECT_EQ(set.status, kFileError);
         EXPECT_EQ(set.err, "kescfg: KESTRA.CFG: another program is changing it\n");
-        EXPECT_EQ(dir.names(),
-                  exists ? std::vector<std::string>{"KESTRA.CFG"} : std::vector<std::string>{});
         if (exists) {
             EXPECT_EQ(run({"--get", "PANX"}).out, "8\n");
             EXPECT_EQ(run({"--list"}).status, kDone);
         }
         other.release();
+        // Looked at once the other writer is done: on Windows its lock is a file of its own.
+        EXPECT_EQ(dir.names(),
+                  exists ? std::vector<std::string>{"KESTRA.CFG"} : std::vector<std::string>{});
         EXPECT_EQ(run({"--set", "PANY=1"}).status, kDone);
         EXPECT_EQ(run({"--get", "PANY"}).out, "1\n");
     }

@@ -297,7 +297,7 @@ TEST_F(ConfigFiles, SaveTellsOfAFileChangedByAnotherProgram) {
         {"the same bytes written again as a new file", true,
          [&] {
              dir.write("NEW.TMP", kMainFile);
-             ::rename("NEW.TMP", "KESTRA.CFG");
+             std::filesystem::rename("NEW.TMP", "KESTRA.CFG");
          },
          true},
         {"a file made where there was none", false, [&] { dir.write("KESTRA.CFG", ""); }, true},

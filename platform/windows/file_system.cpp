@@ -357,13 +357,36 @@ bool lock_byte(HANDLE handle, DWORD flags) {
     return LockFileEx(handle, flags, 0, 1, 0, &at) != 0;
 }
 
+// True when the file of the handle is to go once its handles are closed: a holder of its lock
+// let it go.
+bool going(HANDLE handle) {
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) &&
+           info.DeletePending;
+}
+
+// True when the file at the path is going: it refuses every open until its last handle is
+// closed, even one that asks for no access. A file the user may not open, or a folder where no
+// file may be made, is not going: it has no lock to offer.
+bool going(const std::wstring& path) {
+    HANDLE probe = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
+    CloseHandle(probe);
+    return false;
+}
+
 }  // namespace
 
+// The lock file goes with the lock: it is marked to be removed while still locked, so that a
+// waiter that takes its lock next sees it going and makes a new one.
 FileLock::~FileLock() {
     if (file_ == kNoFile) return;
+    HANDLE handle = handle_of(file_);
+    FILE_DISPOSITION_INFO remove{TRUE};
+    SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
     OVERLAPPED at{};
-    UnlockFileEx(handle_of(file_), 0, 1, 0, &at);
-    CloseHandle(handle_of(file_));
+    UnlockFileEx(handle, 0, 1, 0, &at);
+    CloseHandle(handle);
 }
 
 std::optional<FileLock> Files::lock_for_change(std::string_view name) {
@@ -371,24 +394,45 @@ std::optional<FileLock> Files::lock_for_change(std::string_view name) {
     if (!path) return std::nullopt;
     std::string target = follow_links(*path);
     if (target.empty()) return FileLock{};
-    // The lock is that of a hidden file beside the file, .<base>.lock, which stays: a handle
-    // held open on the file itself can stop a rename over it on Windows, and so the replace
-    // that the lock guards. The same lock file serves while there is no file yet.
-    std::string lock_path = joined(directory_of(target), "." + base_of(target) + ".lock");
-    HANDLE handle = CreateFileW(wide_path(lock_path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return FileLock{};
-    FileLock lock{file_of(handle)};
+    // The lock is that of a hidden file beside the file, .<base>.lock, there while a change
+    // holds it or waits for it: a handle held open on the file itself would stop a rename over
+    // it on Windows, and so the replace that the lock guards. The same lock file serves while
+    // there is no file yet.
+    std::wstring lock_path =
+        wide_path(joined(directory_of(target), "." + base_of(target) + ".lock"));
     ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(lock_wait_ms_);
-    for (;;) {
-        if (lock_byte(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY)) return lock;
-        if (GetLastError() != ERROR_LOCK_VIOLATION) return FileLock{};
-        if (GetTickCount64() >= deadline) {
-            errno = kLockHeld;
-            return std::nullopt;
-        }
+    auto wait = [&] {
+        if (GetTickCount64() >= deadline) return false;
         Sleep(1);
+        return true;
+    };
+    for (;;) {
+        HANDLE handle =
+            CreateFileW(lock_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() != ERROR_ACCESS_DENIED || !going(lock_path)) return FileLock{};
+            if (!wait()) break;
+            continue;
+        }
+        for (;;) {
+            if (lock_byte(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY)) break;
+            bool held = GetLastError() == ERROR_LOCK_VIOLATION;
+            if (!held || !wait()) {
+                CloseHandle(handle);
+                if (!held) return FileLock{};
+                errno = kLockHeld;
+                return std::nullopt;
+            }
+        }
+        FileLock lock{file_of(handle)};
+        if (!going(handle)) return lock;
+        // Taken from a holder that let its lock file go: let go of it too, as the lock leaves
+        // this scope, and take the lock of the next one.
+        if (!wait()) break;
     }
+    errno = kLockHeld;
+    return std::nullopt;
 }
 
 FileStamp Files::stamp(std::string_view name) {

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos.h"
@@ -151,6 +153,35 @@ TEST_F(WindowsFiles, LockHeldElsewhereIsWaitedForThenGivenUp) {
         EXPECT_EQ(files.replace_text("KESTRA.CFG", kNewText).stage, Outcome::kDone);
     }
     EXPECT_EQ(dir.read("KESTRA.CFG"), kNewBytes);
+    // The lock files go with the last lock.
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
+}
+
+// Changes that wait while another holds the lock follow one another as it is let go, each
+// holding it alone, and leave no lock file behind.
+TEST_F(WindowsFiles, WaitersTakeTheLockOneAfterAnother) {
+    dir.write("KESTRA.CFG", kOld);
+    Files first;
+    std::optional<FileLock> held = first.lock_for_change("KESTRA.CFG");
+    ASSERT_TRUE(held && held->holds());
+    std::atomic<int> holders{0};
+    std::atomic<bool> together{false};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&] {
+            Files files_of_waiter;
+            std::optional<FileLock> lock = files_of_waiter.lock_for_change("KESTRA.CFG");
+            EXPECT_TRUE(lock && lock->holds());
+            if (++holders > 1) together = true;
+            Sleep(20);
+            --holders;
+        });
+    }
+    Sleep(50);
+    held.reset();
+    for (std::thread& waiter : waiters) waiter.join();
+    EXPECT_FALSE(together);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"KESTRA.CFG"});
 }
 
 // The errors of GetLastError as the errno values and texts of POSIX.

@@ -2,8 +2,9 @@
 # kescfg.exe under wine in an 80 x 25 tmux pane, as a user of the Windows console meets it: the
 # Equipment Menu of the example with its six rows, NEXT through the whole cycle and back, PROMPT
 # changed and saved over the file with the exact bytes of a save, QUIT and Enter ending with
-# status 0, and Ctrl-C ending with status 1. Each run starts in a shell, so that what the pane
-# shows once the program has ended is the shell's screen given back.
+# status 0, and Ctrl-C ending with status 1. Each run starts in a shell, so that the pane shows
+# what the program leaves once it has ended: a blank screen with the cursor at its top left, as
+# the PC's start mode set again leaves it, where the shell prompts again.
 # Usage: kescfg_console_test.sh KESCFG_EXE WINE_PREFIX EXAMPLE_CFG EXPECTED_SCREEN
 set -euo pipefail
 exe=$1
@@ -54,13 +55,20 @@ keys() {
     done
 }
 
+# Once the program has ended by $1: the screen blank but for the shell's prompt on its first row.
+left_blank() {
+    sleep 0.5
+    [ "$(row 1)" = '$' ] && [ -z "$(pane | sed 1d | tr -d ' \n')" ] ||
+        fail "the screen was not left blank, with the cursor at the top, after $1"
+}
+
 # A shell in the pane prints a mark, then runs kescfg.exe on the copy of the example; the
 # status goes to a file.
 start() {
     cp "$example" "$work/KESTRA.CFG"
     rm -f "$work/status"
     tmux -L "$socket" kill-server 2>/dev/null || true
-    tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" "bash --norc --noprofile"
+    tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" "env PS1='$ ' bash --norc --noprofile"
     tmux -L "$socket" send-keys -t kes \
         "clear; echo SHELL-BEFORE; '$here/wine-run' '$prefix' '$exe'; echo \$? > status" Enter
     if ! wait_row 20 "Equipment Menu"; then
@@ -102,8 +110,7 @@ if start; then
     status=$(wait_status)
     [ "$status" = 0 ] || fail "QUIT and Enter ended with status $status, not 0"
     sleep 0.5
-    pane | grep -q SHELL-BEFORE || fail "the shell's screen was not given back after QUIT"
-    ! pane | grep -q "Equipment Menu" || fail "the menu stayed on the screen after QUIT"
+    left_blank "QUIT"
 fi
 
 # Ctrl-C ends at once, without saving, with status 1.
@@ -113,8 +120,7 @@ if start; then
     status=$(wait_status)
     [ "$status" = 1 ] || fail "Ctrl-C ended with status $status, not 1"
     cmp -s "$work/KESTRA.CFG" "$example" || fail "Ctrl-C changed the file"
-    sleep 0.5
-    ! pane | grep -q "Equipment Menu" || fail "the menu stayed on the screen after Ctrl-C"
+    left_blank "Ctrl-C"
 fi
 
 if [ "$failures" -ne 0 ]; then
