@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/windows/wide_text.h"
 
 namespace platform::win32 {
 
@@ -14,21 +15,11 @@ std::wstring wide_path(std::string_view path) {
         return true;
     }();
     (void)quiet;
-    if (path.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
-    return wide;
+    return to_wide(path, Charset(Charset::Kind::kUtf8));
 }
 
 std::string utf8_path(std::wstring_view path) {
-    if (path.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), n,
-                        nullptr, nullptr);
-    return utf8;
+    return from_wide(path, Charset(Charset::Kind::kUtf8)).text;
 }
 
 int errno_of(unsigned long error) {
