@@ -24,8 +24,8 @@
 
 namespace {
 
-// Follows the usage lines.
-constexpr char kHelp[] =
+// Follow the usage lines, with the line for Ctrl-Z between them.
+constexpr char kHelpKeys[] =
     "Edit the KESTRA configuration NAME.CFG (KESTRA.CFG in the current directory\n"
     "when no NAME is given) on full-screen menus, in a terminal of at least 80 x 25.\n"
     "NAME is a path and base name; one that begins with \"-\" is written with its\n"
@@ -40,8 +40,8 @@ constexpr char kHelp[] =
     "  Alt-1 .. Alt-0  the same as F1 .. F10\n"
     "  Enter, Esc, Backspace, Delete, Left, Right\n"
     "                  edit the input line on row 25\n"
-    "  Ctrl-C          end at once, without saving (exit status 1)\n"
-    "  Ctrl-Z          suspend; fg brings the screen back\n"
+    "  Ctrl-C          end at once, without saving (exit status 1)\n";
+constexpr char kHelpRest[] =
     "\n"
     "For scripts, without the screens (KEY is PRINT, GRAPH, ... DIAG, any case):\n"
     "  --list          every value that is set, as KEY=value lines\n"
@@ -84,7 +84,8 @@ bool write_all(std::FILE* stream, const std::string& text) {
 int main(int argc, char** argv) {
     // Only as the sole argument: with another one beside it, the command line counts as none.
     if (argc == 2) {
-        std::string help = std::string(kescfg::kUsage) + kHelp;
+        std::string help =
+            std::string(kescfg::kUsage) + kHelpKeys + platform::Terminal::kCtrlZHelp + kHelpRest;
         if (std::optional<int> status =
                 platform::answer_info_option(argc, argv, help.c_str(), kVersion))
             return *status;

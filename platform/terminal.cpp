@@ -177,6 +177,8 @@ struct Terminal::State {
     int pending_scan_ = -1;
 };
 
+const char Terminal::kCtrlZHelp[] = "  Ctrl-Z          suspend; fg brings the screen back\n";
+
 std::string Terminal::unusable_reason() {
     if (!isatty(kIn)) return "standard input is not a terminal";
     if (!isatty(kOut)) return "standard output is not a terminal";

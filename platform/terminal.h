@@ -20,6 +20,10 @@ public:
     // when it can.
     static std::string unusable_reason();
 
+    // The help's line for Ctrl-Z: a POSIX terminal suspends the program, a Windows console
+    // types the character 26 as DOS did.
+    static const char kCtrlZHelp[];
+
     // Takes over the terminal (raw mode, or a console screen of 80 x 25) and catches Ctrl-C and
     // the requests to end. The charset is the locale's, which the program has read already
     // (Charset::from_locale).

@@ -113,6 +113,9 @@ struct Terminal::State {
     bool fresh_ = true;
 };
 
+const char Terminal::kCtrlZHelp[] =
+    "  Ctrl-Z          the character 26 (no suspend), as DOS typed it\n";
+
 std::string Terminal::unusable_reason() {
     DWORD mode = 0;
     if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))

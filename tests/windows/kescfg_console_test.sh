@@ -2,9 +2,9 @@
 # kescfg.exe under wine in an 80 x 25 tmux pane, as a user of the Windows console meets it: the
 # Equipment Menu of the example with its six rows, NEXT through the whole cycle and back, PROMPT
 # changed and saved over the file with the exact bytes of a save, QUIT and Enter ending with
-# status 0, and Ctrl-C ending with status 1. Each run starts in a shell, so that the pane shows
-# what the program leaves once it has ended: a blank screen with the cursor at its top left, as
-# the PC's start mode set again leaves it, where the shell prompts again.
+# status 0, Ctrl-C ending with status 1; then --get and --set. Each run starts in a shell, so
+# that the pane shows what the program leaves once it has ended: a blank screen with the cursor
+# at its top left, as the PC's start mode set again leaves it, where the shell prompts again.
 # Usage: kescfg_console_test.sh KESCFG_EXE WINE_PREFIX EXAMPLE_CFG EXPECTED_SCREEN
 set -euo pipefail
 exe=$1
@@ -122,6 +122,14 @@ if start; then
     cmp -s "$work/KESTRA.CFG" "$example" || fail "Ctrl-C changed the file"
     left_blank "Ctrl-C"
 fi
+
+# The modes for scripts touch no console: --get prints the value, a line of the console's
+# kind (CR LF), and --set saves.
+cp "$example" "$work/KESTRA.CFG"
+got=$(cd "$work" && "$here/wine-run" "$prefix" "$exe" --get PANX | od -An -c | tr -s ' ')
+[ "$got" = " 8 \r \n" ] || fail "--get PANX printed '$got'"
+(cd "$work" && "$here/wine-run" "$prefix" "$exe" --set MOUSE=7,7) || fail "--set failed"
+grep -q $'^MOUSE=7,7\r$' "$work/KESTRA.CFG" || fail "--set did not save MOUSE=7,7"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures"
