@@ -11,41 +11,13 @@
 #include "platform/charset.h"
 #include "platform/command_line_quoting.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win32.h"
 
 namespace platform {
 namespace {
 
 // CreateProcessW takes a command line of at most 32767 characters, its terminator included.
 constexpr std::size_t kLongestCommandLine = 32766;
-
-// The errno value that says why CreateProcessW failed.
-int errno_of(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_PATHNAME:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-            return ENOENT;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-            return EACCES;
-        case ERROR_BAD_EXE_FORMAT:
-        case ERROR_BAD_FORMAT:
-        case ERROR_EXE_MACHINE_TYPE_MISMATCH:
-        case ERROR_EXE_MARKED_INVALID:
-            return ENOEXEC;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-        case ERROR_COMMITMENT_LIMIT:
-            return ENOMEM;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return ENAMETOOLONG;
-        default:
-            return EINVAL;
-    }
-}
 
 // This program's standard handles as inheritable copies, for a program it starts: the system
 // passes on only inheritable handles, and this program's own need not be.
@@ -94,7 +66,7 @@ ProgramResult start_and_wait(const std::wstring& program, std::wstring line, int
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &started)) {
-        return {not_started, errno_of(GetLastError())};
+        return {not_started, win32::errno_of(GetLastError())};
     }
     CloseHandle(started.hThread);
     WaitForSingleObject(started.hProcess, INFINITE);

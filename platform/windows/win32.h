@@ -1,5 +1,6 @@
 // What the Windows files of the platform share: names in UTF-16 for the W functions, and the
-// system's errors as the errno values that the code of every system understands.
+// system's errors as the errno values that the code of every system understands (of the files
+// and of starting programs).
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@ std::string utf8_path(std::wstring_view path);
 
 // The errno that stands for an error of GetLastError: a device error as one of those that
 // is_device_error knows (ERROR_NOT_READY as kNoMedium, ERROR_WRITE_PROTECT as EROFS, ERROR_CRC
-// as EIO, ...), a missing file as ENOENT, a refusal as EACCES; EINVAL for any other.
+// as EIO, ...), a missing file as ENOENT, a refusal as EACCES, a program that will not start as
+// ENOEXEC; EINVAL for any other.
 int errno_of(unsigned long error);
 
 }  // namespace platform::win32
