@@ -19,6 +19,7 @@
 #include "platform/windows/wide_text.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows_folders.h"
 
 namespace platform {
 namespace {
@@ -47,22 +48,12 @@ private:
     std::optional<std::wstring> old_;
 };
 
-fs::path own_folder() {
-    wchar_t name[MAX_PATH];
-    GetModuleFileNameW(nullptr, name, MAX_PATH);
-    return fs::path(name).parent_path();
-}
-
-std::string system_cmd() {
-    wchar_t folder[MAX_PATH];
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    return (fs::path(std::wstring(folder, length)) / "cmd.exe").string();
-}
-
 // A scratch folder that the recorder logs into, with a copy of the recorder as kesrec.exe.
 class Scratch {
 public:
-    Scratch() { fs::copy_file(own_folder() / "command_line_recorder.exe", path("kesrec.exe")); }
+    Scratch() {
+        fs::copy_file(support::own_folder() / "command_line_recorder.exe", path("kesrec.exe"));
+    }
     std::string path(const char* name) const { return (folder_.path() / name).string(); }
     std::string read(const char* name) const { return support::read_file(path(name)); }
     void write(const char* name, const std::string& text) const {
@@ -119,9 +110,14 @@ TEST(ThroughInterpreter, SlashCAndTheTextLessItsTrailingBlanks) {
 TEST(ThroughInterpreter, CmdGivesTheBatchFileStatusOr9009) {
     Scratch s;
     s.write("seven.bat", "@exit /b 7\r\n");
-    EXPECT_EQ(run_through_interpreter(system_cmd(), s.path("seven.bat") + " DRAW1 ").code, 7);
+    EXPECT_EQ(
+        run_through_interpreter(support::system_cmd().string(), s.path("seven.bat") + " DRAW1 ")
+            .code,
+        7);
     // cmd's own status for a program that it does not find.
-    EXPECT_EQ(run_through_interpreter(system_cmd(), "kes_no_such_program DRAW1").code, 9009);
+    EXPECT_EQ(
+        run_through_interpreter(support::system_cmd().string(), "kes_no_such_program DRAW1").code,
+        9009);
 }
 
 TEST(ThroughInterpreter, MinusOneAndReasonWhenItCannotStart) {

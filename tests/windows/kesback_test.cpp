@@ -14,6 +14,7 @@
 #include "tests/support/read_file.h"
 #include "tests/support/seen_texts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows_folders.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ const std::string kBanner = [] {
         text += c == '\n' ? "\r\n" : std::string(1, c);
     return text;
 }();
-
-fs::path own_folder() {
-    wchar_t name[MAX_PATH];
-    GetModuleFileNameW(nullptr, name, MAX_PATH);
-    return fs::path(name).parent_path();
-}
-
-std::wstring system_cmd() {
-    wchar_t folder[MAX_PATH];
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    return std::wstring(folder, length) + L"\\cmd.exe";
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -84,7 +73,7 @@ public:
     // The recorder of the process tests as the program, which logs the words it reads from its
     // command line, in UTF-8, to "recorded".
     void recorder_as(const char* program) const {
-        fs::copy_file(own_folder() / RECORDER_FROM_HERE,
+        fs::copy_file(support::own_folder() / RECORDER_FROM_HERE,
                       folder_.path() / (std::string(program) + ".exe"));
     }
     std::string recorded() const { return support::read_file(folder_.path() / "recorded"); }
@@ -109,7 +98,7 @@ public:
         startup.hStdOutput = file("stdout");
         startup.hStdError = file("stderr");
         std::wstring environment = environment_with(comspec, folder_.path() / "recorded");
-        std::wstring kesback = (own_folder() / KESBACK_FROM_HERE).wstring();
+        std::wstring kesback = (support::own_folder() / KESBACK_FROM_HERE).wstring();
         std::wstring folder = folder_.path().wstring();
         PROCESS_INFORMATION started{};
         Result r;
@@ -155,7 +144,7 @@ TEST(KesbackWindows, OptionWordsChooseTheCommandsThroughCmd) {
         Scratch s;
         s.stand_in("kespass", 3);
         s.stand_in("back", 7);
-        Result r = s.run(c.args, system_cmd());
+        Result r = s.run(c.args, support::system_cmd().wstring());
         EXPECT_EQ(r.status, 7u);
         EXPECT_EQ(r.out, kBanner);
         EXPECT_EQ(s.log(), c.log);
@@ -182,7 +171,7 @@ TEST(KesbackWindows, ExitStatusIsTheWholeCodeOfBack) {
         Scratch s;
         if (c.kespass >= 0) s.stand_in("kespass", c.kespass);
         if (c.back >= 0) s.stand_in("back", c.back);
-        Result r = s.run({L"DRAW1"}, system_cmd());
+        Result r = s.run({L"DRAW1"}, support::system_cmd().wstring());
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
     }
@@ -206,7 +195,7 @@ TEST(KesbackWindows, CmdIsNotGivenNamesItWouldActOn) {
         Scratch s;
         s.stand_in("kespass", 0);
         s.stand_in("back", 0);
-        Result r = s.run({L"\"" + std::wstring(name) + L"\""}, system_cmd());
+        Result r = s.run({L"\"" + std::wstring(name) + L"\""}, support::system_cmd().wstring());
         EXPECT_EQ(r.status, 255u);
         EXPECT_EQ(r.out, kBanner);
         EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
@@ -236,14 +225,14 @@ TEST(KesbackWindows, NamesBeyondAsciiInTheCodePageArrive) {
     Scratch s;
     s.recorder_as("kespass");
     s.recorder_as("back");
-    Result r = s.run({L"Zeichnung\u00e4", L"n"}, system_cmd());
+    Result r = s.run({L"Zeichnung\u00e4", L"n"}, support::system_cmd().wstring());
     EXPECT_EQ(r.status, 0u);
     std::string recorded = s.recorded();
     EXPECT_NE(recorded.find(std::string("\0[Zeichnung\xc3\xa4]\0", 15)), std::string::npos)
         << recorded;
     // kesback reads its arguments in the character set of the console, or the OEM code page
     // without one (wine 8 gives its programs none); a character that it lacks is refused.
-    r = s.run({L"5\u20ac"}, system_cmd());
+    r = s.run({L"5\u20ac"}, support::system_cmd().wstring());
     EXPECT_EQ(r.status, 255u);
     EXPECT_EQ(r.out, kBanner);
     EXPECT_TRUE(r.err.starts_with("kesback: the argument '5?' holds a character that code page "))
