@@ -68,7 +68,11 @@ start() {
     cp "$example" "$work/KESTRA.CFG"
     rm -f "$work/status"
     tmux -L "$socket" kill-server 2>/dev/null || true
-    tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" "env PS1='$ ' bash --norc --noprofile"
+    if ! tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" \
+        "env PS1='$ ' bash --norc --noprofile"; then
+        fail "tmux did not start"
+        return 1
+    fi
     tmux -L "$socket" send-keys -t kes \
         "clear; echo SHELL-BEFORE; '$here/wine-run' '$prefix' '$exe'; echo \$? > status" Enter
     if ! wait_row 20 "Equipment Menu"; then
