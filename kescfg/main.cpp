@@ -24,7 +24,8 @@
 
 namespace {
 
-// Follow the usage lines, with the line for Ctrl-Z between them.
+// Follow the usage lines, with the system's line for Ctrl-Z and paragraph on the drive map
+// between them.
 constexpr char kHelpKeys[] =
     "Edit the KESTRA configuration NAME.CFG (KESTRA.CFG in the current directory\n"
     "when no NAME is given) on full-screen menus, in a terminal of at least 80 x 25.\n"
@@ -56,12 +57,8 @@ constexpr char kHelpRest[] =
     "                  What a menu only warns of, such as a printer driver that is\n"
     "                  not found, is a \"warning:\" line\n"
     "  Exit status: 0 done, 1 refused or found, 2 bad usage, 3 file not read/saved\n"
-    "\n"
-    "Drives: a DOS name with a drive letter, such as C:\\KESTRA\\DRV\\PD04.DRV, is\n"
-    "looked up below the folder mapped to its drive, from ~/.config/kestra/drives\n"
-    "(a line such as \"C: /srv/kestra/c\") and from KESTRA_DRIVES (such as\n"
-    "\"C=/srv/kestra/c;A=/media/floppy\"), which wins letter by letter. A letter\n"
-    "not mapped names a folder such as \"C:\" in the current directory.\n"
+    "\n";
+constexpr char kHelpEnd[] =
     "\n"
     "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
@@ -84,8 +81,9 @@ bool write_all(std::FILE* stream, const std::string& text) {
 int main(int argc, char** argv) {
     // Only as the sole argument: with another one beside it, the command line counts as none.
     if (argc == 2) {
-        std::string help =
-            std::string(kescfg::kUsage) + kHelpKeys + platform::Terminal::kCtrlZHelp + kHelpRest;
+        std::string help = std::string(kescfg::kUsage) + kHelpKeys +
+                           platform::Terminal::kCtrlZHelp + kHelpRest + platform::kDriveMapHelp +
+                           kHelpEnd;
         if (std::optional<int> status =
                 platform::answer_info_option(argc, argv, help.c_str(), kVersion))
             return *status;
@@ -107,9 +105,7 @@ int main(int argc, char** argv) {
     // A map in error is refused before the terminal is touched: a message now would be wiped
     // by the first screen.
     platform::LoadedDrives drives =
-        platform::load_drive_map({std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
-                                  std::getenv(platform::kDrivesVariable)},
-                                 charset);
+        platform::load_drive_map(platform::user_drive_settings(), charset);
     if (!drives.fault.empty()) {
         std::fprintf(stderr, "kescfg: %s\n", drives.fault.c_str());
         return 2;

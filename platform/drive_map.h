@@ -65,6 +65,15 @@ struct DriveSettings {
     const char* drives = nullptr;  // KESTRA_DRIVES
 };
 
+// The values of this system's variables that the map is made from: on POSIX XDG_CONFIG_HOME,
+// HOME and KESTRA_DRIVES; on Windows APPDATA, the folder of the user's settings, in the place of
+// XDG_CONFIG_HOME (the map file is then APPDATA\kestra\drives), USERPROFILE for what ~ stands
+// for, and KESTRA_DRIVES.
+DriveSettings user_drive_settings();
+
+// The help's paragraph on the drive map, in this system's words.
+extern const char kDriveMapHelp[];
+
 struct LoadedDrives {
     DriveMap map;
     // Empty, or what is wrong and where: "FILE:N: ...", "FILE: ..." for a file that exists but

@@ -5,13 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/drive_map.h"
 #include "platform/read_up_to.h"
 
 namespace platform {
 
 const char kAbsoluteFolderHint[] = "start it with / or ~/";
+
+const char kDriveMapHelp[] =
+    "Drives: a DOS name with a drive letter, such as C:\\KESTRA\\DRV\\PD04.DRV, is\n"
+    "looked up below the folder mapped to its drive, from ~/.config/kestra/drives\n"
+    "(a line such as \"C: /srv/kestra/c\") and from KESTRA_DRIVES (such as\n"
+    "\"C=/srv/kestra/c;A=/media/floppy\"), which wins letter by letter. A letter\n"
+    "not mapped names a folder such as \"C:\" in the current directory.\n";
+
+DriveSettings user_drive_settings() {
+    return {std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv(kDrivesVariable)};
+}
 
 bool is_absolute_folder(std::string_view folder) {
     return folder.starts_with('/');

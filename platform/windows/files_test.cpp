@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -270,6 +271,33 @@ TEST_F(WindowsFiles, NamesAreTheSystemsOwnButOnMappedDrives) {
     EXPECT_EQ(read_drive_entries("C=KESTRA", nullptr, Charset(Charset::Kind::kUtf8), read),
               "KESTRA_DRIVES: \"C=KESTRA\": the folder of drive C must be absolute: start it "
               "with a drive and a backslash, as in C:\\KESTRA, with \\\\ or with ~/");
+}
+
+// The user's map file is in the folder of the user's settings (APPDATA), and ~ in it stands for
+// the user's folder (USERPROFILE); KESTRA_DRIVES wins letter by letter.
+TEST_F(WindowsFiles, UserMapIsReadFromTheSettingsFolder) {
+    struct Variable {
+        const char* name;
+        std::string old;
+        Variable(const char* n, const std::string& value) : name(n) {
+            if (const char* was = std::getenv(n)) old = was;
+            _putenv_s(name, value.c_str());
+        }
+        ~Variable() { _putenv_s(name, old.c_str()); }
+    };
+    std::string settings = dir.path().string() + "\\Roaming";
+    fs::create_directories(dir.path() / "Roaming" / "kestra");
+    dir.write("Roaming\\kestra\\drives", "C: ~/kestra-c\r\nA: E:\\floppy\r\n");
+    Variable appdata("APPDATA", settings);
+    Variable profile("USERPROFILE", "D:\\Users\\ann");
+    Variable drives("KESTRA_DRIVES", "A=F:\\floppy");
+
+    LoadedDrives loaded = load_drive_map(user_drive_settings(), Charset(Charset::Kind::kCp437));
+    EXPECT_EQ(loaded.fault, "");
+    ASSERT_NE(loaded.map.folder_of("C:KESTRA.CFG"), nullptr);
+    EXPECT_EQ(*loaded.map.folder_of("C:KESTRA.CFG"), "D:\\Users\\ann/kestra-c");
+    ASSERT_NE(loaded.map.folder_of("A:KESTRA.CFG"), nullptr);
+    EXPECT_EQ(*loaded.map.folder_of("A:KESTRA.CFG"), "F:\\floppy");
 }
 
 TEST_F(WindowsFiles, StampChangesWhenTheFileChanges) {

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/drive_map.h"
 #include "platform/file_system.h"
 #include "platform/windows/win32.h"
 
@@ -11,6 +13,17 @@ namespace platform {
 
 const char kAbsoluteFolderHint[] =
     "start it with a drive and a backslash, as in C:\\KESTRA, with \\\\ or with ~/";
+
+const char kDriveMapHelp[] =
+    "Drives: a DOS name with a drive letter, such as C:\\KESTRA\\DRV\\PD04.DRV, is on\n"
+    "that drive of the system, unless the drive map maps its letter to a folder:\n"
+    "from %APPDATA%\\kestra\\drives (a line such as \"C: D:\\kestra\\c\") and from\n"
+    "KESTRA_DRIVES (such as \"C=D:\\kestra\\c;A=E:\\floppy\"), which wins letter by\n"
+    "letter.\n";
+
+DriveSettings user_drive_settings() {
+    return {std::getenv("APPDATA"), std::getenv("USERPROFILE"), std::getenv(kDrivesVariable)};
+}
 
 bool is_absolute_folder(std::string_view folder) {
     auto separator = [](char c) { return c == '\\' || c == '/'; };
