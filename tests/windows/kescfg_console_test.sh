@@ -68,11 +68,18 @@ start() {
     cp "$example" "$work/KESTRA.CFG"
     rm -f "$work/status"
     tmux -L "$socket" kill-server 2>/dev/null || true
-    if ! tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" \
-        "env PS1='$ ' bash --norc --noprofile"; then
-        fail "tmux did not start"
-        return 1
-    fi
+    # A tmux server that starts while the machine is busy has been seen to end at once ("server
+    # exited unexpectedly"); it is started again, up to three times.
+    local tries=0
+    until tmux -L "$socket" new -d -s kes -x 80 -y 25 -c "$work" \
+        "env PS1='$ ' bash --norc --noprofile"; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 3 ]; then
+            fail "tmux did not start"
+            return 1
+        fi
+        sleep 1
+    done
     tmux -L "$socket" send-keys -t kes \
         "clear; echo SHELL-BEFORE; '$here/wine-run' '$prefix' '$exe'; echo \$? > status" Enter
     if ! wait_row 20 "Equipment Menu"; then
