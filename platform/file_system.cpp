@@ -190,6 +190,33 @@ std::string system_error_text(int error) {
     return std::strerror(error);
 }
 
+std::string absolute_place(const std::string& path) {
+    char* folder = ::realpath(directory_of(path).c_str(), nullptr);
+    if (folder == nullptr) return path;
+    std::string place(folder);
+    std::free(folder);
+    if (place.back() != '/') place += '/';
+    return place + path.substr(path.rfind('/') + 1);
+}
+
+FileStamp stamp_of(const std::string& path) {
+    FileStamp stamp;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    Descriptor file{fd};
+    struct stat st;
+    if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.file = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    if (fd < 0 || !S_ISREG(st.st_mode)) return stamp;
+    std::string start;
+    read_up_to(fd, FileStamp::kStampBytes, start);
+    stamp.hash = hash_of(start);
+    return stamp;
+}
+
 }  // namespace file_system
 
 namespace {
@@ -228,17 +255,6 @@ bool still_at(const std::string& path, int fd, bool folder) {
            held.st_ino == now.st_ino;
 }
 
-// The absolute path of a file, its folder's links and dots resolved, so that two names of one
-// file give one place.
-std::string absolute_place(const std::string& path) {
-    char* folder = ::realpath(directory_of(path).c_str(), nullptr);
-    if (folder == nullptr) return path;
-    std::string place(folder);
-    std::free(folder);
-    if (place.back() != '/') place += '/';
-    return place + path.substr(path.rfind('/') + 1);
-}
-
 }  // namespace
 
 FileLock::~FileLock() {
@@ -275,28 +291,6 @@ std::optional<FileLock> Files::lock_for_change(std::string_view name) {
             return std::nullopt;
         }
     }
-}
-
-FileStamp Files::stamp(std::string_view name) {
-    FileStamp stamp;
-    std::string path = dos_path(name, drives_);
-    std::string target = follow_links(path);
-    if (target.empty()) target = path;
-    stamp.place = absolute_place(target);
-    int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    Descriptor file{fd};
-    struct stat st;
-    if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::stat(target.c_str(), &st) != 0) return stamp;
-    stamp.present = true;
-    stamp.device = st.st_dev;
-    stamp.file = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    if (fd < 0 || !S_ISREG(st.st_mode)) return stamp;
-    std::string start;
-    read_up_to(fd, FileStamp::kStampBytes, start);
-    stamp.hash = file_system::hash_of(start);
-    return stamp;
 }
 
 }  // namespace platform

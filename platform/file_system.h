@@ -38,6 +38,13 @@ void sync_directory(const std::string& folder);
 std::int64_t process_id();
 bool has_ended(std::int64_t process);
 
+// The absolute path of a file, its folder's links and dots resolved, so that two names of one
+// file give one place.
+std::string absolute_place(const std::string& path);
+// What a stamp tells of the file at a path whose links are followed already, but its place: a
+// stamp of no file when there is none.
+FileStamp stamp_of(const std::string& path);
+
 // The names of the entries of a folder; none when it does not open.
 std::vector<std::string> names_in(const std::string& folder);
 

@@ -280,6 +280,15 @@ Files::Outcome Files::write_in_place(const std::string& target, std::string_view
     return {Outcome::kPutBack, error};
 }
 
+FileStamp Files::stamp(std::string_view name) {
+    std::string path = dos_path(name, drives_);
+    std::string target = follow_links(path);
+    if (target.empty()) target = path;
+    FileStamp stamp = stamp_of(target);
+    stamp.place = absolute_place(target);
+    return stamp;
+}
+
 int Files::write_all(FileHandle fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {

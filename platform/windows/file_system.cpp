@@ -326,13 +326,6 @@ std::string system_error_text(int error) {
     }
 }
 
-}  // namespace file_system
-
-namespace {
-
-using namespace file_system;
-
-// The absolute path of a file, links followed, so that two names of one file give one place.
 std::string absolute_place(const std::string& path) {
     std::wstring wide = wide_path(path);
     Handle file{open_to_look(wide)};
@@ -350,6 +343,42 @@ std::string absolute_place(const std::string& path) {
     full.resize(n);
     return utf8_path(full);
 }
+
+FileStamp stamp_of(const std::string& path) {
+    FileStamp stamp;
+    std::wstring wide = wide_path(path);
+    Handle file{CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    bool readable = file.handle != INVALID_HANDLE_VALUE;
+    if (!readable) file.handle = open_to_look(wide);
+    BY_HANDLE_FILE_INFORMATION about;
+    if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &about))
+        return stamp;
+    stamp.present = true;
+    stamp.device = about.dwVolumeSerialNumber;
+    stamp.file = (std::uint64_t{about.nFileIndexHigh} << 32) | about.nFileIndexLow;
+    stamp.size =
+        static_cast<std::int64_t>((std::uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow);
+    // 100-nanosecond steps since 1601.
+    constexpr std::int64_t k1970 = 116444736000000000;
+    auto ticks =
+        static_cast<std::int64_t>((std::uint64_t{about.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  about.ftLastWriteTime.dwLowDateTime);
+    stamp.modified = (ticks - k1970) * 100;
+    FileInfo info;
+    if (!readable || info_of(file_of(file.handle), &info) != 0 || info.kind != FileInfo::kRegular)
+        return stamp;
+    std::string start;
+    win32::read_up_to(file.handle, FileStamp::kStampBytes, start);
+    stamp.hash = hash_of(start);
+    return stamp;
+}
+
+}  // namespace file_system
+
+namespace {
+
+using namespace file_system;
 
 // The one byte of a lock file that its lock covers.
 bool lock_byte(HANDLE handle, DWORD flags) {
@@ -433,48 +462,6 @@ std::optional<FileLock> Files::lock_for_change(std::string_view name) {
     }
     errno = kLockHeld;
     return std::nullopt;
-}
-
-FileStamp Files::stamp(std::string_view name) {
-    FileStamp stamp;
-    std::string path = dos_path(name, drives_);
-    std::string target = follow_links(path);
-    if (target.empty()) target = path;
-    stamp.place = absolute_place(target);
-    std::wstring wide = wide_path(target);
-    Handle file{CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
-    bool readable = file.handle != INVALID_HANDLE_VALUE;
-    if (!readable) file.handle = open_to_look(wide);
-    BY_HANDLE_FILE_INFORMATION about;
-    if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &about))
-        return stamp;
-    stamp.present = true;
-    stamp.device = about.dwVolumeSerialNumber;
-    stamp.file = (std::uint64_t{about.nFileIndexHigh} << 32) | about.nFileIndexLow;
-    stamp.size =
-        static_cast<std::int64_t>((std::uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow);
-    // 100-nanosecond steps since 1601.
-    constexpr std::int64_t k1970 = 116444736000000000;
-    auto ticks =
-        static_cast<std::int64_t>((std::uint64_t{about.ftLastWriteTime.dwHighDateTime} << 32) |
-                                  about.ftLastWriteTime.dwLowDateTime);
-    stamp.modified = (ticks - k1970) * 100;
-    FileInfo info;
-    if (!readable || info_of(file_of(file.handle), &info) != 0 || info.kind != FileInfo::kRegular)
-        return stamp;
-    std::string start;
-    char chunk[4096];
-    DWORD got = 0;
-    while (
-        start.size() < FileStamp::kStampBytes &&
-        ReadFile(file.handle, chunk,
-                 static_cast<DWORD>(std::min(sizeof chunk, FileStamp::kStampBytes - start.size())),
-                 &got, nullptr) &&
-        got > 0)
-        start.append(chunk, got);
-    stamp.hash = hash_of(start);
-    return stamp;
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "platform/drive_map.h"
@@ -47,18 +46,8 @@ std::string read_host_file(const std::string& path, std::size_t most, std::strin
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &about) ||
         (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         fault = "not a regular file";
-    char chunk[4096];
-    for (std::size_t left = most; fault.empty() && left > 0;) {
-        DWORD got = 0;
-        if (!ReadFile(file, chunk, static_cast<DWORD>(std::min(sizeof chunk, left)), &got,
-                      nullptr)) {
-            fault = file_system::system_error_text(win32::errno_of(GetLastError()));
-            break;
-        }
-        if (got == 0) break;
-        text.append(chunk, got);
-        left -= got;
-    }
+    if (fault.empty() && !win32::read_up_to(file, most, text))
+        fault = file_system::system_error_text(win32::errno_of(GetLastError()));
     CloseHandle(file);
     return fault;
 }

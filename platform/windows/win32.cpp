@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files.h"
@@ -20,6 +21,19 @@ std::wstring wide_path(std::string_view path) {
 
 std::string utf8_path(std::wstring_view path) {
     return from_wide(path, Charset(Charset::Kind::kUtf8)).text;
+}
+
+bool read_up_to(void* file, std::size_t most, std::string& text) {
+    char chunk[4096];
+    for (std::size_t left = most; left > 0;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, static_cast<DWORD>(std::min(sizeof chunk, left)), &got, nullptr))
+            return false;
+        if (got == 0) break;
+        text.append(chunk, got);
+        left -= got;
+    }
+    return true;
 }
 
 int errno_of(unsigned long error) {

@@ -3,6 +3,7 @@
 // and of starting programs).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ std::wstring wide_path(std::string_view path);
 
 // A path that a W function gave, in UTF-8.
 std::string utf8_path(std::wstring_view path);
+
+// Appends to text what the open file gives from its position until its end or until `most`
+// bytes have been appended. False on a read error, which GetLastError tells.
+bool read_up_to(void* file, std::size_t most, std::string& text);
 
 // The errno that stands for an error of GetLastError: a device error as one of those that
 // is_device_error knows (ERROR_NOT_READY as kNoMedium, ERROR_WRITE_PROTECT as EROFS, ERROR_CRC
