@@ -76,4 +76,18 @@ DecodedKey typed_key(char32_t ch) {
     return {DecodedKey::Kind::kChar, *byte};
 }
 
+std::optional<int> first_code(const DecodedKey& key, int& pending_scan) {
+    switch (key.kind) {
+        case DecodedKey::Kind::kChar:
+            return key.code;
+        case DecodedKey::Kind::kExtended:
+            pending_scan = key.code;
+            return 0;
+        case DecodedKey::Kind::kBell:
+        case DecodedKey::Kind::kNothing:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace platform

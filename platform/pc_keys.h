@@ -72,4 +72,8 @@ std::optional<std::uint8_t> digit_alias_code(int digit);
 // pasted; it is refused like a character the PC lacks.
 DecodedKey typed_key(char32_t ch);
 
+// The first code that a keyboard gives for a key: its character, or 0 with its scan code kept
+// in pending_scan for the next read; nothing for a key that gives no code (the bell, nothing).
+std::optional<int> first_code(const DecodedKey& key, int& pending_scan);
+
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "platform/charset.h"
 #include "platform/dos.h"
 #include "platform/key_decoder.h"
+#include "platform/pc_keys.h"
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
 #include "platform/size_notice.h"
@@ -360,18 +361,8 @@ int Terminal::State::read_code() {
         DecodedKey key = decode_key(g_input, charset_, 0, esc_letter_);
         if (g_input.closed()) throw ProgramEnd{1, SIGHUP};
         if (!fits_) continue;  // the user cannot see what the keys would do
-        switch (key.kind) {
-            case DecodedKey::Kind::kChar:
-                return key.code;
-            case DecodedKey::Kind::kExtended:
-                pending_scan_ = key.code;
-                return 0;
-            case DecodedKey::Kind::kBell:
-                send("\a");
-                break;
-            case DecodedKey::Kind::kNothing:
-                break;
-        }
+        if (std::optional<int> code = first_code(key, pending_scan_)) return *code;
+        if (key.kind == DecodedKey::Kind::kBell) send("\a");
     }
 }
 

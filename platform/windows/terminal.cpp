@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/console_keys.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
@@ -258,18 +260,8 @@ int Terminal::State::read_code() {
         }
         DecodedKey key = keys_.front();
         keys_.pop_front();
-        switch (key.kind) {
-            case DecodedKey::Kind::kChar:
-                return key.code;
-            case DecodedKey::Kind::kExtended:
-                pending_scan_ = key.code;
-                return 0;
-            case DecodedKey::Kind::kBell:
-                bell();
-                break;
-            case DecodedKey::Kind::kNothing:
-                break;
-        }
+        if (std::optional<int> code = first_code(key, pending_scan_)) return *code;
+        if (key.kind == DecodedKey::Kind::kBell) bell();
     }
 }
 
